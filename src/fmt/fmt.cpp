@@ -1,0 +1,76 @@
+#include "fmt/fmt.h"
+
+#include "game/convert.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cmath>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+
+namespace brassvale::Fmt {
+namespace {
+
+static_assert(SUFFIX.size() == 15, "one suffix per power of a thousand up to 10^42");
+
+// From this power of a thousand (10^45) on there are no suffixes left: e-notation takes over.
+constexpr std::int64_t FIRST_E_POWER = static_cast<std::int64_t>(SUFFIX.size());
+
+constexpr const char* INFINITE = "∞";
+
+// Room for the longest text made here, a saturated day count: "106751991167300d 15h".
+constexpr std::size_t BUFFER = 48;
+
+// printf into a stack buffer: the fixed-point conversion rounds the exact stored value to the
+// nearest text, ties to even, which is the rounding the game's numbers promise.
+[[gnu::format(printf, 1, 2)]] std::string print(const char* format, ...) {
+    char text[BUFFER];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (n < 0) return {};
+    return std::string(text, std::min(static_cast<std::size_t>(n), sizeof text - 1));
+}
+
+}  // namespace
+
+std::string num(double v) {
+    if (!std::isfinite(v)) return INFINITE;
+    const char* sign = v < 0 ? "-" : "";
+    const double a = std::fabs(v);
+    if (a < 1000) return print("%s%.0f", sign, std::floor(a));
+
+    const std::int64_t e = floor_to_int(std::log(a) / std::log(1000.0));
+    if (e < FIRST_E_POWER) {
+        const double m = a / std::pow(1000.0, static_cast<double>(e));
+        // The decimals follow the unrounded mantissa, so 9999 stays "10.00K" rather than
+        // jumping to the next band.
+        const int decimals = m < 10 ? 2 : m < 100 ? 1 : 0;
+        const std::string_view suffix = SUFFIX[static_cast<std::size_t>(e)];
+        return print("%s%.*f%.*s", sign, decimals, m, static_cast<int>(suffix.size()),
+                     suffix.data());
+    }
+    const std::int64_t x = floor_to_int(std::log(a) / std::log(10.0));
+    const double m = a / std::pow(10.0, static_cast<double>(x));
+    return print("%s%.2fe%" PRId64, sign, m, x);
+}
+
+std::string rate(double v) {
+    // Compared by magnitude so that a negative rate gets the same short forms as a positive
+    // one, and -∞ reads "∞" like every other value that is not finite (NaN fails the test).
+    if (std::fabs(v) < 10) return print("%.1f", v);
+    return num(v);
+}
+
+std::string duration(double sec) {
+    // A span of time never runs backwards: an overdue timer reads "0s".
+    const std::int64_t s = std::max<std::int64_t>(trunc_to_int(sec), 0);
+    if (s < 60) return print("%" PRId64 "s", s);
+    if (s < 3600) return print("%" PRId64 "m %02" PRId64 "s", s / 60, s % 60);
+    if (s < 86400) return print("%" PRId64 "h %02" PRId64 "m", s / 3600, s % 3600 / 60);
+    return print("%" PRId64 "d %02" PRId64 "h", s / 86400, s % 86400 / 3600);
+}
+
+}  // namespace brassvale::Fmt
