@@ -59,6 +59,55 @@ T value_or_zero(const IdMap<T>& map, std::string_view id) {
     return it == map.end() ? T{} : it->second;
 }
 
+// A table's ids in sorted order with their positions in the table, so that a map keyed by those
+// ids can be read in one ordered pass instead of one search per id: the tick reads every ore and
+// metal entry every frame.
+template <size_t N>
+struct SortedIds {
+    std::array<std::string_view, N> id;
+    std::array<size_t, N> pos;
+};
+
+template <typename Row, size_t N>
+SortedIds<N> sort_ids(const std::array<Row, N>& table) {
+    std::array<size_t, N> order;
+    for (size_t i = 0; i < N; ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return table[a].id < table[b].id; });
+    SortedIds<N> s;
+    for (size_t j = 0; j < N; ++j) {
+        s.id[j] = table[order[j]].id;
+        s.pos[j] = order[j];
+    }
+    return s;
+}
+
+const SortedIds<ORE_COUNT>& ore_ids() {
+    static const auto ids = sort_ids(Game::ORES);
+    return ids;
+}
+
+const SortedIds<METAL_COUNT>& metal_ids() {
+    static const auto ids = sort_ids(Game::METALS);
+    return ids;
+}
+
+// Pointers to the values that map holds for each id, by table position; null where it has none.
+template <typename Map, size_t N>
+auto entries_of(Map& map, const SortedIds<N>& ids) {
+    std::array<decltype(&map.begin()->second), N> out{};
+    auto it = map.begin();
+    for (size_t j = 0; j < N; ++j) {
+        int order = -1;
+        while (it != map.end() && (order = std::string_view(it->first).compare(ids.id[j])) < 0)
+            ++it;
+        if (it == map.end()) break;
+        if (order == 0) out[ids.pos[j]] = &(it++)->second;
+    }
+    return out;
+}
+
 // The ore rates and stocks of one step, by position in ORES.
 struct OreView {
     std::array<double, ORE_COUNT> rate{};
@@ -70,11 +119,10 @@ struct OreView {
 
 OreView view_ores(Game& g) {
     OreView v;
-    for (size_t i = 0; i < ORE_COUNT; ++i) {
-        v.rate[i] = value_or_zero(g._ore_rates, Game::ORES[i].id);
-        const auto it = g.ore.find(Game::ORES[i].id);
-        if (it != g.ore.end()) v.stock[i] = &it->second;
-    }
+    const auto rates = entries_of(g._ore_rates, ore_ids());
+    for (size_t i = 0; i < ORE_COUNT; ++i)
+        v.rate[i] = rates[i] ? *rates[i] : 0.0;
+    v.stock = entries_of(g.ore, ore_ids());
     return v;
 }
 
@@ -193,8 +241,9 @@ void Game::_tick_metals(double delta) {
     const auto& table = recipes();
     std::array<bool, METAL_COUNT> active{};
     size_t n_active = 0;
+    const auto off = entries_of(smelt_off, metal_ids());
     for (size_t m = 0; m < METAL_COUNT; ++m) {
-        active[m] = smelt_off.find(METALS[m].id) == smelt_off.end() && possible(table[m], v);
+        active[m] = !off[m] && possible(table[m], v);
         if (active[m]) ++n_active;
     }
 
@@ -212,6 +261,8 @@ void Game::_tick_metals(double delta) {
         }
     }
 
+    auto fracs = entries_of(_ingot_frac, metal_ids());
+    auto rates = entries_of(_ingot_rates, metal_ids());
     const double k = std::min(2 * delta, 1.0);
     for (size_t m = 0; m < METAL_COUNT; ++m) {
         const std::string_view id = METALS[m].id;
@@ -228,11 +279,10 @@ void Game::_tick_metals(double delta) {
                 if (line.ore < ORE_COUNT && v.stock[line.ore])
                     *v.stock[line.ore] = std::max(*v.stock[line.ore] - made * line.units, 0.0);
 
-            auto frac = _ingot_frac.find(id);
-            if (frac == _ingot_frac.end()) frac = _ingot_frac.emplace(std::string(id), 0.0).first;
-            const double f = frac->second + made;
+            if (!fracs[m]) fracs[m] = &_ingot_frac.emplace(std::string(id), 0.0).first->second;
+            const double f = *fracs[m] + made;
             const double whole = std::floor(f);
-            frac->second = f - whole;
+            *fracs[m] = f - whole;
             if (whole > 0) {
                 const int64_t n = floor_to_int(whole);
                 auto stock = ingots.find(id);
@@ -241,9 +291,8 @@ void Game::_tick_metals(double delta) {
                 add_stat("ingots", n);
             }
         }
-        auto rate = _ingot_rates.find(id);
-        if (rate == _ingot_rates.end()) rate = _ingot_rates.emplace(std::string(id), 0.0).first;
-        rate->second += (made / std::max(delta, 0.0001) - rate->second) * k;
+        if (!rates[m]) rates[m] = &_ingot_rates.emplace(std::string(id), 0.0).first->second;
+        *rates[m] += (made / std::max(delta, 0.0001) - *rates[m]) * k;
     }
 }
 
