@@ -23,6 +23,8 @@ constexpr int MAX_DEPTH = 64;
 // The save as a JSON object, or nothing when the text is not JSON, nests too deep or holds
 // something other than an object.
 std::optional<json> parse_save(const std::string& text) {
+    // The parser would stop at a NUL byte and take the text before it; JSON has none.
+    if (text.find('\0') != std::string::npos) return std::nullopt;
     bool too_deep = false;
     const json::parser_callback_t limit_depth = [&too_deep](int depth, json::parse_event_t event,
                                                             json&) {
