@@ -209,7 +209,7 @@ TEST_F(EventsTest, CaravanWithIncomePaysTwoMinutes) {
 TEST_F(EventsTest, CaravanBoostStartsBeforeTheCaravanEnds) {
     game.artifact_levels["forge_bell"] = 10;
     game.achievements["artifact_10"] = true;  // the bell's levels would unlock it on the catch
-    game.event_cooldown = 1000;  // no roll while the boost runs down
+    game.event_cooldown = 1000;               // no roll while the boost runs down
     game.pending_event = "caravan";
     draws.push({0.5});
     EXPECT_EQ(game.catch_event(), "x2 income for 120s");
