@@ -1,0 +1,60 @@
+#include "platform/screen_saver_inhibitor.h"
+
+#include <QCoreApplication>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+
+namespace brassvale {
+
+ScreenSaverInhibitor::ScreenSaverInhibitor(QObject* parent)
+    : ScreenSaverInhibitor(QDBusConnection::sessionBus(), parent) {}
+
+ScreenSaverInhibitor::ScreenSaverInhibitor(const QDBusConnection& bus, QObject* parent)
+    : QObject(parent), bus_(bus), reason_(QStringLiteral("Keep screen on is switched on")) {}
+
+ScreenSaverInhibitor::~ScreenSaverInhibitor() {
+    wanted_ = false;
+    release();
+}
+
+void ScreenSaverInhibitor::set_inhibited(bool on) {
+    if (on == wanted_) return;
+    wanted_ = on;
+    if (on)
+        request();
+    else
+        release();
+}
+
+void ScreenSaverInhibitor::request() {
+    if (asking_ || cookie_ != 0 || !bus_.isConnected()) return;
+    QString app = QCoreApplication::applicationName();
+    if (app.isEmpty()) app = QStringLiteral("brassvale");
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(SERVICE, PATH, INTERFACE, QStringLiteral("Inhibit"));
+    call << app << reason_;
+    // Asynchronous: a screen saver that is slow to answer must not hold up a frame.
+    asking_ = true;
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        asking_ = false;
+        const QDBusPendingReply<uint> reply = *w;
+        if (!reply.isError()) cookie_ = reply.value();
+        // The setting may have changed while the request was on its way.
+        if (!wanted_) release();
+        emit settled();
+    });
+}
+
+void ScreenSaverInhibitor::release() {
+    if (cookie_ == 0 || !bus_.isConnected()) return;
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(SERVICE, PATH, INTERFACE, QStringLiteral("UnInhibit"));
+    call << cookie_;
+    cookie_ = 0;
+    bus_.call(call, QDBus::NoBlock);
+}
+
+}  // namespace brassvale

@@ -1,0 +1,166 @@
+#include "platform/screen_saver_inhibitor.h"
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+namespace brassvale {
+namespace {
+
+// The session's screen saver as the game sees it: hands out receipts and takes them back.
+class FakeScreenSaver : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+
+  public:
+    explicit FakeScreenSaver(QDBusConnection bus) : bus_(bus) {}
+
+    std::vector<QString> inhibit_apps;
+    std::vector<uint> released;
+    bool hold_answer = false;  // keep the next answer until answer_now()
+
+    void answer_now() { bus_.send(held_.createReply(QVariant::fromValue(next_cookie_++))); }
+
+  public slots:
+    uint Inhibit(const QString& app, const QString& /*reason*/) {
+        inhibit_apps.push_back(app);
+        if (hold_answer) {
+            setDelayedReply(true);
+            held_ = message();
+            return 0;
+        }
+        return next_cookie_++;
+    }
+    void UnInhibit(uint cookie) { released.push_back(cookie); }
+
+  private:
+    QDBusConnection bus_;
+    QDBusMessage held_;
+    uint next_cookie_ = 41;
+};
+
+// A private session bus of our own, so that the test neither needs nor touches the desktop's.
+class PrivateBus {
+  public:
+    PrivateBus() {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty()) return;
+        process_.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                QStringLiteral("--print-address=1")});
+        if (!process_.waitForStarted(5000)) return;
+        if (!process_.waitForReadyRead(5000)) return;
+        address_ = QString::fromUtf8(process_.readLine()).trimmed();
+    }
+    ~PrivateBus() {
+        for (const QString& name : names_)
+            QDBusConnection::disconnectFromBus(name);
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+    bool ok() const { return !address_.isEmpty(); }
+    QDBusConnection connect(const QString& name) {
+        names_.push_back(name);
+        return QDBusConnection::connectToBus(address_, name);
+    }
+
+  private:
+    QProcess process_;
+    QString address_;
+    std::vector<QString> names_;
+};
+
+TEST(ScreenSaverInhibitor, WithoutASessionBusNothingHappens) {
+    QDBusConnection nowhere(QStringLiteral("brassvale-test-no-bus"));
+    ASSERT_FALSE(nowhere.isConnected());
+    ScreenSaverInhibitor inhibitor(nowhere);
+    inhibitor.set_inhibited(true);
+    EXPECT_TRUE(inhibitor.wanted());
+    EXPECT_FALSE(inhibitor.holding());
+    inhibitor.set_inhibited(false);
+    EXPECT_FALSE(inhibitor.wanted());
+}
+
+class ScreenSaverOnBus : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!bus_.ok()) GTEST_SKIP() << "dbus-daemon is not available";
+        service_bus_ = std::make_unique<QDBusConnection>(bus_.connect("screen-saver"));
+        ASSERT_TRUE(service_bus_->isConnected());
+        saver_ = std::make_unique<FakeScreenSaver>(*service_bus_);
+        ASSERT_TRUE(service_bus_->registerService(ScreenSaverInhibitor::SERVICE));
+        ASSERT_TRUE(service_bus_->registerObject(ScreenSaverInhibitor::PATH, saver_.get(),
+                                                 QDBusConnection::ExportAllSlots));
+        game_bus_ = std::make_unique<QDBusConnection>(bus_.connect("game"));
+        ASSERT_TRUE(game_bus_->isConnected());
+    }
+
+    PrivateBus bus_;
+    std::unique_ptr<QDBusConnection> service_bus_;
+    std::unique_ptr<FakeScreenSaver> saver_;
+    std::unique_ptr<QDBusConnection> game_bus_;
+};
+
+TEST_F(ScreenSaverOnBus, SwitchingOnHoldsTheScreenSaverAndSwitchingOffLetsItGo) {
+    ScreenSaverInhibitor inhibitor(*game_bus_);
+    inhibitor.set_inhibited(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inhibitor.holding(); }, 5000));
+    ASSERT_EQ(saver_->inhibit_apps.size(), 1u);
+    EXPECT_EQ(saver_->inhibit_apps[0], QCoreApplication::applicationName().isEmpty()
+                                           ? QStringLiteral("brassvale")
+                                           : QCoreApplication::applicationName());
+    inhibitor.set_inhibited(true);  // already on: no second request
+    inhibitor.set_inhibited(false);
+    EXPECT_FALSE(inhibitor.holding());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !saver_->released.empty(); }, 5000));
+    EXPECT_EQ(saver_->released, std::vector<uint>{41});
+    EXPECT_EQ(saver_->inhibit_apps.size(), 1u);
+}
+
+TEST_F(ScreenSaverOnBus, SwitchedOffBeforeTheAnswerCameIsReleasedWhenItComes) {
+    saver_->hold_answer = true;
+    ScreenSaverInhibitor inhibitor(*game_bus_);
+    inhibitor.set_inhibited(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !saver_->inhibit_apps.empty(); }, 5000));
+    inhibitor.set_inhibited(false);
+    inhibitor.set_inhibited(true);  // back on while still waiting: still one request
+    inhibitor.set_inhibited(false);
+    saver_->answer_now();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !saver_->released.empty(); }, 5000));
+    EXPECT_EQ(saver_->released, std::vector<uint>{41});
+    EXPECT_EQ(saver_->inhibit_apps.size(), 1u);
+    EXPECT_FALSE(inhibitor.holding());
+}
+
+TEST_F(ScreenSaverOnBus, EndingTheGameLetsTheScreenSaverGo) {
+    {
+        ScreenSaverInhibitor inhibitor(*game_bus_);
+        inhibitor.set_inhibited(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return inhibitor.holding(); }, 5000));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !saver_->released.empty(); }, 5000));
+    EXPECT_EQ(saver_->released, std::vector<uint>{41});
+}
+
+TEST_F(ScreenSaverOnBus, ABusWithoutAScreenSaverHoldsNothing) {
+    service_bus_->unregisterService(ScreenSaverInhibitor::SERVICE);
+    ScreenSaverInhibitor inhibitor(*game_bus_);
+    bool settled = false;
+    QObject::connect(&inhibitor, &ScreenSaverInhibitor::settled, [&] { settled = true; });
+    inhibitor.set_inhibited(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled; }, 5000));
+    EXPECT_FALSE(inhibitor.holding());
+    EXPECT_TRUE(inhibitor.wanted());
+}
+
+}  // namespace
+}  // namespace brassvale
+
+#include "platform_keep_awake_test.moc"
