@@ -1,7 +1,9 @@
 // Forge events: Hot Iron, gem veins and caravans, rolled on a cooldown during the frame tick and
 // caught by tapping the drifting sprite.
 #include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "fmt/fmt.h"
 #include "game/convert.h"
@@ -15,6 +17,19 @@ namespace {
 // the Forge Bell stretches them.
 constexpr double CATCH_WINDOW = 9.0;
 constexpr double BOOST_SECONDS = 60.0;
+
+// Each Forge Bell level stretches the catch window and the boost by a tenth.
+double bell_stretch(const Game& game) {
+    return 1.0 + 0.1 * static_cast<double>(game.artifact_level("forge_bell"));
+}
+
+// Builds a message by appending (GCC 12 misreads "literal" + string as an overlapping copy).
+std::string concat(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (std::string_view p : parts)
+        out += p;
+    return out;
+}
 
 }  // namespace
 
@@ -49,8 +64,7 @@ void Game::_tick_events(double delta) {
         return;
     }
     pending_event = roll < 0.75 ? "gemvein" : "caravan";
-    pending_event_t =
-        CATCH_WINDOW * (1.0 + 0.1 * static_cast<double>(artifact_level("forge_bell")));
+    pending_event_t = CATCH_WINDOW * bell_stretch(*this);
     event_started.fire(pending_event);
 }
 
@@ -61,21 +75,20 @@ std::string Game::catch_event() {
     add_stat("events", 1);
     add_xp(30);
 
-    const double bell = 1.0 + 0.1 * static_cast<double>(artifact_level("forge_bell"));
     std::string message;
     if (kind == "gemvein") {
         const int64_t n = round_to_int(rng.randf_range(2.0, 5.0) * gem_mult());
         add_gems(n);
-        message = "+" + std::to_string(n) + " gems";
+        message = concat({"+", std::to_string(n), " gems"});
     } else {
         if (rng.randf() < 0.5) {
             // Two minutes of income or thirty taps, whichever is more.
             const double g = saturate_finite(std::max(gps() * 120.0, tap_power() * 30.0));
             add_gold(g);
-            message = "+" + Fmt::num(g) + " gold";
+            message = concat({"+", Fmt::num(g), " gold"});
         } else {
-            income_boost_t = BOOST_SECONDS * bell;
-            message = "x2 income for " + std::to_string(trunc_to_int(income_boost_t)) + "s";
+            income_boost_t = BOOST_SECONDS * bell_stretch(*this);
+            message = concat({"x2 income for ", std::to_string(trunc_to_int(income_boost_t)), "s"});
             event_started.fire("boost");
         }
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <initializer_list>
+#include <string_view>
 
 #include "fmt/fmt.h"
 #include "game/convert.h"
@@ -17,6 +19,14 @@ namespace {
 double income_share(double gps, double seconds) {
     if (seconds <= 0) return 0;
     return std::floor(std::max(gps, 1.0) * seconds);
+}
+
+// Builds a message by appending (GCC 12 misreads "literal" + string as an overlapping copy).
+std::string concat(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (std::string_view p : parts)
+        out += p;
+    return out;
 }
 
 std::string lower(std::string_view text) {
@@ -93,25 +103,25 @@ std::string Game::claim_expedition(const std::shared_ptr<ExpeditionRun>& x) {
     const ExpeditionReward& reward = expedition(run->id).reward;
 
     std::string message;
-    const auto part = [&message](const std::string& text) {
+    const auto part = [&message](std::initializer_list<std::string_view> pieces) {
         if (!message.empty()) message += ", ";
-        message += text;
+        message += concat(pieces);
     };
 
     add_gold(run->gold);
-    part("+" + Fmt::num(run->gold) + " gold");
+    part({"+", Fmt::num(run->gold), " gold"});
 
     const int64_t gems_found = round_to_int(
         static_cast<double>(rng.randi_range(reward.gems.lo, reward.gems.hi)) * gem_mult());
     add_gems(gems_found);
-    part("+" + std::to_string(gems_found) + " gems");
+    part({"+", std::to_string(gems_found), " gems"});
 
     // Brought-back ingots are not smelted, so they stay out of the "ingots" statistic.
     for (const auto& [metal_id, n] : reward.ingots) {
         auto it = ingots.find(metal_id);
         if (it == ingots.end()) it = ingots.emplace(std::string(metal_id), 0).first;
         it->second = add_saturated(it->second, n);
-        part("+" + std::to_string(n) + " " + lower(metal(metal_id).name) + " ingots");
+        part({"+", std::to_string(n), " ", lower(metal(metal_id).name), " ingots"});
     }
 
     int64_t runes = 0;
@@ -122,7 +132,7 @@ std::string Game::claim_expedition(const std::shared_ptr<ExpeditionRun>& x) {
     if (runes > 0) {
         // Straight to the purse: runestones_earned stays, so the next delve's gain is not lowered.
         runestones = add_saturated(runestones, runes);
-        part("+" + std::to_string(runes) + " runestone" + (runes == 1 ? "" : "s"));
+        part({"+", std::to_string(runes), runes == 1 ? " runestone" : " runestones"});
     }
 
     add_xp(reward.xp);
