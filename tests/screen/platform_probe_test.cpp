@@ -22,14 +22,32 @@ TEST(DesktopVibrator, DoesNothingButRememberEveryRequestInOrder) {
     EXPECT_EQ(vibrator.requested, (std::vector<int>{18, 40, 18}));
 }
 
-TEST(SafeArea, ADesktopWindowIsSafeAllOver) {
+TEST(SafeArea, ADesktopWindowReportsNoMarginsAtAnySize) {
+    // The null rect is "the whole window": it stays right however the window is resized.
     QWidget window;
     window.resize(540, 960);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_EQ(safe_area_px(window), QRect(0, 0, 540, 960));
+    EXPECT_TRUE(safe_area_px(window).isNull());
     window.resize(300, 500);
-    EXPECT_EQ(safe_area_px(window), QRect(0, 0, 300, 500));
+    EXPECT_TRUE(safe_area_px(window).isNull());
+}
+
+TEST(SafeArea, TheScreenHearsOfItOnShowingAndEveryResize) {
+    QWidget window;
+    window.resize(540, 960);
+    int fed = 0;
+    new SafeAreaFeed(window, [&](QRect r) {
+        EXPECT_EQ(r, safe_area_px(window));
+        ++fed;
+    });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int after_show = fed;
+    EXPECT_GE(after_show, 1);
+    window.resize(600, 1200);
+    QTest::qWait(1);
+    EXPECT_EQ(fed, after_show + 1);
 }
 
 TEST(StartupProbe, StaysOutOfTheWayUnlessAskedFor) {
