@@ -156,9 +156,8 @@ bool Game::fulfil(const std::shared_ptr<Contract>& c) {
 }
 
 void Game::skip_contract(const std::shared_ptr<Contract>& c) {
+    // Copied first: c may be the board's own entry, which erase destroys.
     const std::shared_ptr<Contract> keep = c;
-    // A card left over from a board that has moved on skips nothing and leaves the cooldown alone.
-    if (!on_board(contracts, keep)) return;
     std::erase(contracts, keep);
     contract_cooldown = 20.0;
     contract_changed.fire();

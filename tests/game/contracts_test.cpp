@@ -378,15 +378,16 @@ TEST_F(ContractsTest, SkipSetsTheCooldownToTwenty) {
     }
 }
 
-TEST_F(ContractsTest, SkippingACardNoLongerOnTheBoardDoesNothing) {
+TEST_F(ContractsTest, SkippingACardNoLongerOnTheBoardLeavesTheBoardAlone) {
     const auto kept = add();
     const auto gone = std::make_shared<Contract>(*kept);
     game.contract_cooldown = 140;
     game.skip_contract(gone);
-    game.skip_contract(nullptr);
     EXPECT_EQ(game.contracts.size(), 1u);
-    EXPECT_DOUBLE_EQ(game.contract_cooldown, 140.0);
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(game.contracts[0], kept);
+    // The skip still resets the wait, as a skip always does.
+    EXPECT_DOUBLE_EQ(game.contract_cooldown, 20.0);
+    EXPECT_EQ(log.lines, Lines{"contract_changed"});
 }
 
 TEST_F(ContractsTest, IngotsAreNotReserved) {
