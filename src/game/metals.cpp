@@ -93,6 +93,18 @@ const SortedIds<METAL_COUNT>& metal_ids() {
     return ids;
 }
 
+// The map's order (bytes compared unsigned, then length) for ids of a few letters, without a call
+// into the library for each comparison.
+int compare_ids(std::string_view a, std::string_view b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 // Pointers to the values that map holds for each id, by table position; null where it has none.
 template <typename Map, size_t N>
 auto entries_of(Map& map, const SortedIds<N>& ids) {
@@ -100,7 +112,7 @@ auto entries_of(Map& map, const SortedIds<N>& ids) {
     auto it = map.begin();
     for (size_t j = 0; j < N; ++j) {
         int order = -1;
-        while (it != map.end() && (order = std::string_view(it->first).compare(ids.id[j])) < 0)
+        while (it != map.end() && (order = compare_ids(it->first, ids.id[j])) < 0)
             ++it;
         if (it == map.end()) break;
         if (order == 0) out[ids.pos[j]] = &(it++)->second;
