@@ -68,9 +68,9 @@ int64_t Game::max_affordable(std::string_view id) const {
     }
     if (k <= 0) return 0;
     // Still too dear: bisect for the largest count whose price fits, which is where walking down
-    // one unit at a time would stop, since the price grows with the count.
+    // one unit at a time would stop, since the price grows with the count. k + 1 was too dear.
     int64_t fits = 0;
-    int64_t too_dear = k;
+    int64_t too_dear = k + 1;
     while (too_dear - fits > 1) {
         const int64_t mid = fits + (too_dear - fits) / 2;
         if (bulk_cost(id, mid) > gold)
