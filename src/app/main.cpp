@@ -1,0 +1,86 @@
+// The game program: builds the model, the sound player and the screen, and wires them to the
+// desktop: the frame loop, the lifecycle notices, the back key, termination signals and the
+// screen-saver inhibit.
+
+#include <QApplication>
+#include <QScreen>
+#include <QWindow>
+
+#include <cstdio>
+
+#include "game/game.h"
+#include "platform/back_key.h"
+#include "platform/display_check.h"
+#include "platform/frame_loop.h"
+#include "platform/lifecycle.h"
+#include "platform/qt_host.h"
+#include "platform/safe_area.h"
+#include "platform/screen_saver_inhibitor.h"
+#include "platform/startup_probe.h"
+#include "platform/termination_signals.h"
+#include "platform/vibrator.h"
+#include "screen/art_resources.h"
+#include "screen/main.h"
+#include "sfx/sfx.h"
+
+namespace {
+
+// A portrait phone's shape; the window may be resized and the screen follows its height.
+constexpr int WINDOW_W = 540;
+constexpr int WINDOW_H = 960;
+constexpr int MIN_W = 270;
+constexpr int MIN_H = 480;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace brassvale;
+    if (!display_available(current_display_env(argc, argv))) {
+        std::fprintf(stderr, "%s\n", no_display_message(argv[0]).c_str());
+        return 1;
+    }
+
+    QApplication app(argc, argv);
+    QtHost::set_application_names();
+    load_art_resources();
+
+    QtHost host;
+    Game game(host);
+    game.start();
+    Sfx sfx(game.settings);
+    sfx.start();
+    DesktopVibrator vibrator;
+
+    Main main(game, sfx, vibrator);
+    main.setWindowTitle(QStringLiteral("Brassvale"));
+    main.setMinimumSize(MIN_W, MIN_H);
+    main.resize(WINDOW_W, WINDOW_H);
+    ScreenSaverInhibitor keep_awake;
+    main.keep_awake_changed = [&keep_awake](bool on) { keep_awake.set_inhibited(on); };
+    main.start();
+
+    LifecycleBridge lifecycle(&main, [&game](Lifecycle e) { game.on_lifecycle(e); });
+    BackKey back([&main] { main.on_back_requested(); });
+    TerminationSignals terminate([&lifecycle](int) { lifecycle.request_close(); });
+
+    FrameLoop loop;
+    loop.add_step([&game](double d) { game.tick(d); });
+    loop.add_step([&main](double d) { main.tick(d); });
+
+    new SafeAreaFeed(main, [&main](QRect safe) { main.set_safe_area(safe); });
+    StartupProbe::install_if_asked(main);
+    main.show();
+
+    QWindow* window = main.windowHandle();
+    auto follow_screen = [&loop](QScreen* screen) {
+        if (screen) loop.set_rate(screen->refreshRate());
+    };
+    follow_screen(window->screen());
+    QObject::connect(window, &QWindow::screenChanged, &loop, follow_screen);
+    loop.start();
+
+    const int status = app.exec();
+    loop.stop();
+    sfx.shutdown();
+    return status;
+}
