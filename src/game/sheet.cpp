@@ -13,6 +13,11 @@ double lv(int64_t level) {
     return static_cast<double>(level);
 }
 
+// 2^n, exact and far cheaper than pow; beyond +-4096 it is inf or 0 either way.
+double pow2(int64_t n) {
+    return std::ldexp(1.0, static_cast<int>(std::clamp<int64_t>(n, -4096, 4096)));
+}
+
 }  // namespace
 
 double Game::discount() const {
@@ -38,7 +43,7 @@ double Game::income_mult() const {
 }
 
 double Game::tap_power() const {
-    double p = 2 * std::pow(2.0, lv(global_tier("hammer"))) * (1 + 0.15 * lv(global_tier("ale"))) *
+    double p = 2 * pow2(global_tier("hammer")) * (1 + 0.15 * lv(global_tier("ale"))) *
                std::pow(1.5, lv(perk_level("ancestral"))) * (1 + 0.05 * lv(runestones)) *
                hammer().tap * (1 + 0.1 * lv(artifact_level("lodestone"))) *
                (1 + 0.15 * lv(skill_level("strong_arm"))) *
@@ -110,7 +115,7 @@ double Game::_base_income(const BuildingDef& b) const {
     if (units == 0) return 0;
     const auto it = milestones.find(b.id);
     const int64_t masteries = it == milestones.end() ? 0 : it->second;
-    return b.income * std::pow(2.0, lv(masteries)) * lv(units);
+    return b.income * pow2(masteries) * lv(units);
 }
 
 double Game::building_income(std::string_view id) const {
