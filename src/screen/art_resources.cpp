@@ -1,0 +1,60 @@
+#include "screen/art_resources.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QStringList>
+
+// Q_INIT_RESOURCE declares the generated registration function at global scope, so it must be
+// used outside any namespace. The art is linked in a static library, where nothing registers it
+// by itself.
+static void init_art_qrc() {
+    Q_INIT_RESOURCE(art);
+}
+
+namespace brassvale {
+
+namespace {
+
+// Resources and fonts are registered once per process, as Qt keeps them process-wide.
+struct ArtState {
+    bool images = false;
+    bool fonts = false;
+    QString family;
+};
+
+ArtState& art_state() {
+    static ArtState state;
+    return state;
+}
+
+}  // namespace
+
+QString art_path(std::string_view name) {
+    return QStringLiteral(":/art/") +
+           QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) +
+           QStringLiteral(".png");
+}
+
+void load_art_resources() {
+    ArtState& state = art_state();
+    if (!state.images) {
+        init_art_qrc();
+        state.images = true;
+    }
+    // The font database belongs to the GUI application; without one, try again on a later call.
+    if (state.fonts || QGuiApplication::instance() == nullptr) return;
+    state.fonts = true;
+    for (std::string_view file : ART_FONT_FILES) {
+        const int id = QFontDatabase::addApplicationFont(
+            QString::fromUtf8(file.data(), static_cast<qsizetype>(file.size())));
+        if (id < 0 || !state.family.isEmpty()) continue;
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (!families.isEmpty()) state.family = families.front();
+    }
+}
+
+QString art_font_family() {
+    return art_state().family;
+}
+
+}  // namespace brassvale
