@@ -134,6 +134,34 @@ void draw_stage(QPainter& p, const QRectF& stage, std::string_view hammer, doubl
     p.drawRect(stage);
 }
 
+// The map's sites as the Map tab draws them: a dark disc, the picture at 56 units, a ring in the
+// site's state colour; a locked site's picture has its colours multiplied by 0.35.
+void draw_map_sites(QPainter& p, const QPointF& at) {
+    const std::string_view sites[] = {"b_copper_mine", "e_caravan", "b_mithril_vault",
+                                      "b_dragonfire_furnace", "b_deep_delve"};
+    for (int locked = 0; locked < 2; ++locked) {
+        for (int i = 0; i < 5; ++i) {
+            const QPointF c = at + QPointF(50 + i * 110, 50 + locked * 100);
+            QImage img = picture(sites[i]).convertToFormat(QImage::Format_ARGB32);
+            if (locked) {
+                for (int y = 0; y < img.height(); ++y) {
+                    QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+                    for (int x = 0; x < img.width(); ++x)
+                        row[x] = qRgba(qRed(row[x]) * 35 / 100, qGreen(row[x]) * 35 / 100,
+                                       qBlue(row[x]) * 35 / 100, qAlpha(row[x]));
+                }
+            }
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor::fromRgbF(0.08f, 0.06f, 0.05f, 0.95f));
+            p.drawEllipse(c, 36, 36);
+            draw_fitted(p, img, QRectF(c.x() - 28, c.y() - 28, 56, 56));
+            p.setPen(QPen(locked ? C_MUTED : C_GOLD, 3));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(c, 36, 36);
+        }
+    }
+}
+
 // The background under a mock of the screen's column, to judge how text reads over it.
 void draw_screen_mock(QPainter& p, const QRectF& screen) {
     draw_covering(p, picture("bg_forge"), screen);
@@ -208,7 +236,7 @@ int main(int argc, char** argv) {
     const int grid_rows = (icons + COLUMNS - 1) / COLUMNS;
     const double grid_h = grid_rows * CELL_H + (grid_rows - 1) * GAP;
     const double mock_h = 900, mock_w = mock_h * 9 / 16;
-    const double lower_h = std::max(mock_h, 2 * STAGE_H + 40 + 120);
+    const double lower_h = std::max(mock_h, 2 * STAGE_H + 50 + 120 + 220);  // stages, font, map
     const QSizeF sheet(2 * MARGIN + grid_w, MARGIN + 50 + grid_h + 40 + lower_h + MARGIN);
 
     QImage out(QSize(static_cast<int>(std::ceil(sheet.width() * scale)),
@@ -245,6 +273,8 @@ int main(int argc, char** argv) {
     const QString glyphs = QString::fromUtf8("◆ 120  ◈ 7  ● ○ ★ ☆ ⚙ …  Lv 12 · x2 income");
     text(p, QRectF(sx, ty + 34, STAGE_W, 34), glyphs, 24, C_TEXT);
     text(p, QRectF(sx, ty + 70, STAGE_W, 34), glyphs, 24, C_GOLD, true);
+    panel(p, QRectF(sx, ty + 120, STAGE_W, 210), QColor::fromRgbF(0.2f, 0.14f, 0.1f, 1.0f));
+    draw_map_sites(p, QPointF(sx + 20, ty + 125));
     p.end();
 
     if (!out.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
