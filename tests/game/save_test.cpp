@@ -607,7 +607,10 @@ TEST_F(SaveTest, OnlyTheNewestUnreadableFilesAreKept) {
 
 TEST_F(SaveTest, TheSetAsideFileIsNeverOverwrittenBySaving) {
     host.write_save("{ progress worth keeping");
+    SignalLog log(game);
     game.start();
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "changed"), 0);
+    EXPECT_FALSE(game.pending_offline.has_value());
     game.gold = 77;
     game.save_game();
     EXPECT_EQ(saved()["gold"], 77.0);
