@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QSessionManager>
 #include <QWindow>
 
 #include <cstdio>
@@ -62,6 +63,11 @@ int main(int argc, char** argv) {
     LifecycleBridge lifecycle(&main, [&game](Lifecycle e) { game.on_lifecycle(e); });
     BackKey back([&main] { main.on_back_requested(); });
     TerminationSignals terminate([&lifecycle](int) { lifecycle.request_close(); });
+#ifndef QT_NO_SESSIONMANAGER
+    // A desktop session that is ending asks first; the game saves and waits for the close.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest,
+                     [&game](QSessionManager&) { game.save_game(); });
+#endif
 
     FrameLoop loop;
     loop.add_step([&game](double d) { game.tick(d); });

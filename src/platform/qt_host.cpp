@@ -47,9 +47,11 @@ void QtHost::set_auto_quit(bool on) {
 
 void QtHost::quit() {
     // Queued: the save and the rest of this frame finish first, and a quit asked for before the
-    // event loop runs still takes effect once it does.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                              Qt::QueuedConnection);
+    // event loop runs still takes effect once it does. exit() rather than quit(): quit() first
+    // asks every window to close, and the game's window answers a close request by saving and
+    // quitting again.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 }  // namespace brassvale

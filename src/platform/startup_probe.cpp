@@ -57,7 +57,7 @@ bool StartupProbe::eventFilter(QObject* watched, QEvent* event) {
 
 void StartupProbe::report() {
     std::fprintf(stderr, "first frame painted %.0f ms after start\n", ms_since_process_start());
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);  // not quit(): the window would take that for a close request
 }
 
 }  // namespace brassvale
