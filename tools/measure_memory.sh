@@ -17,15 +17,16 @@ start_rss=$(rss_mb "$pid")
 how="left alone (xdotool is not installed)"
 if command -v xdotool >/dev/null && win=$(window_of "$pid"); then
   how="tapping the anvil 5 times a second and visiting every tab"
-  # The window is 540 x 960; the stage sits under the header, the tab bar under the stage.
+  # In the 540 x 960 window the anvil stage spans y 139 to 379 and the tab bar sits at y 408,
+  # six buttons 88 pixels apart.
   end=$(($(date +%s) + seconds))
   tab=0
   while [ "$(date +%s)" -lt "$end" ]; do
     for _ in 1 2 3 4 5; do
-      xdotool mousemove --window "$win" 270 330 click 1
+      xdotool mousemove --window "$win" 270 265 click 1
       sleep 0.2
     done
-    xdotool mousemove --window "$win" $((45 + 90 * (tab % 6))) 535 click 1
+    xdotool mousemove --window "$win" $((51 + 88 * (tab % 6))) 408 click 1
     tab=$((tab + 1))
   done
 else

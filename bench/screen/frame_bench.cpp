@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <vector>
 
 #include "game/game.h"
@@ -74,6 +75,18 @@ struct FrameRig {
     }
 };
 
+// Counts the paint events that reach the anvil stage, to show that frames really paint.
+class PaintCounter : public QObject {
+  public:
+    long long paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
 double percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
@@ -93,6 +106,9 @@ void run_frames(benchmark::State& state, bool tapping) {
         step();
     std::vector<double> ms;
     ms.reserve(FRAMES);
+    PaintCounter stage_paints;
+    rig.main.hero()->installEventFilter(&stage_paints);
+    const int64_t taps_before = rig.game.stats["taps"];
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         step();
@@ -102,7 +118,8 @@ void run_frames(benchmark::State& state, bool tapping) {
     state.counters["p50_ms"] = percentile(ms, 0.50);
     state.counters["p99_ms"] = percentile(ms, 0.99);
     state.counters["max_ms"] = percentile(ms, 1.0);
-    state.counters["taps"] = static_cast<double>(rig.game.stats["taps"]);
+    state.counters["taps"] = static_cast<double>(rig.game.stats["taps"] - taps_before);
+    state.counters["stage_paints"] = static_cast<double>(stage_paints.paints);
 }
 
 void BM_frame_steady(benchmark::State& state) {
