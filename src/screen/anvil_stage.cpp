@@ -1,0 +1,343 @@
+// The anvil stage's construction, its per-frame work, the goal line, the hammer picture and the
+// handling of presses.
+#include "screen/anvil_stage.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointingDevice>
+#include <QPropertyAnimation>
+#include <QTouchEvent>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "fmt/fmt.h"
+#include "game/convert.h"
+#include "game/game.h"
+#include "screen/anvil_stage_layout.h"
+#include "screen/art_resources.h"
+#include "screen/layout_units.h"
+#include "screen/palette.h"
+#include "sfx/sfx.h"
+
+namespace brassvale {
+
+using namespace stage;
+
+namespace {
+
+constexpr const char* HINT = "Tap the anvil as the ring meets its rim!";
+// The hint stays until this many strikes, then the model's next goal takes over.
+constexpr int64_t HINT_TAPS = 15;
+
+}  // namespace
+
+AnvilStage::AnvilStage(Game& game, Sfx& sfx, Vibrator& vibrator, const Icons& icons,
+                       const LayoutUnits& units, QWidget* parent)
+    : QWidget(parent),
+      game_(game),
+      sfx_(sfx),
+      vibrator_(vibrator),
+      icons_(icons),
+      units_(units),
+      glow_(new AnimatedValue(0, this)),
+      glow_fade_(value_animation(glow_, QEasingCurve::Linear, this)),
+      anvil_scale_(new AnimatedPoint(QPointF(1, 1), this)),
+      squash_(value_animation(anvil_scale_, QEasingCurve::OutBack, this)),
+      hammer_rotation_(new AnimatedValue(HAMMER_REST, this)),
+      swing_(value_animation(hammer_rotation_, QEasingCurve::OutBack, this)),
+      sprite_(new EventSprite(this)),
+      banner_(new EventBanner(this)) {
+    started_.start();
+    clock_ms = [this] { return started_.elapsed(); };
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    glow_fade_->setDuration(300);
+    glow_fade_->setEndValue(0.0);
+    squash_->setDuration(180);
+    squash_->setEndValue(QPointF(1, 1));
+    swing_->setDuration(240);
+    swing_->setStartValue(HAMMER_HIT);
+    swing_->setEndValue(HAMMER_REST);
+    goal_source_ = HINT;
+    apply_units();
+    _update_hammer_sprite();
+}
+
+AnvilStage::~AnvilStage() = default;
+
+void AnvilStage::apply_units() {
+    fonts_.clear();
+    const QString family = art_font_family();
+    for (int size : FONT_SIZES) {
+        QFont f = family.isEmpty() ? QFont() : QFont(family);
+        f.setPixelSize(std::max(1, units_.px(size)));
+        f.setBold(true);
+        fonts_.emplace_back(size, f);
+    }
+    setFixedHeight(units_.px(HEIGHT));
+    art_dpr_ = 0;
+    applied_tint_.reset();
+    // Readout texts are drawn again for the new size on the next frame.
+    combo_shown_ = -1;
+    combo_heat_shown_ = -1;
+    hot_secs_shown_ = -1;
+    _render_goal();
+    update();
+}
+
+QFont AnvilStage::_font(int size) const {
+    for (const auto& [s, f] : fonts_)
+        if (s == size) return f;
+    QFont f = fonts_.empty() ? QFont() : fonts_.front().second;
+    f.setPixelSize(std::max(1, units_.px(size)));
+    return f;
+}
+
+QSizeF AnvilStage::_stage_units() const {
+    return QSizeF(units_.units(width()), units_.units(height()));
+}
+
+qreal AnvilStage::_dpr() const {
+    return devicePixelRatioF();
+}
+
+QPointF AnvilStage::_ring_center() const {
+    const QSizeF s = _stage_units();
+    return QPointF(s.width() / 2, s.height() / 2 + RING_DROP);
+}
+
+TextLook AnvilStage::_outlined(int size, Rgba color, double outline) const {
+    return TextLook{_font(size),         qcolor(color), qcolor(C_OUTLINE),
+                    units_.pxf(outline), true,          false};
+}
+
+// ---- per frame ------------------------------------------------------------------------------
+
+void AnvilStage::tick(double delta) {
+    double heat = 0;
+    if (game_.combo > 1) {
+        const double top = static_cast<double>(std::max<int64_t>(1, game_.combo_max()));
+        heat = std::clamp(static_cast<double>(game_.combo) / top, 0.0, 1.0);
+    }
+    _update_combo(heat);
+    anvil_tint_ = blended(TINT_REST, TINT_HEAT, heat);
+    if (game_.hot_iron_t > 0) {
+        _update_hot_iron();
+        anvil_tint_ = TINT_HOT_IRON;
+    } else {
+        hot_showing_ = false;
+    }
+    _apply_tint();
+    // A running combo keeps the anvil glowing.
+    if (glow_->value() < 0.12 * heat) glow_->set_value(0.12 * heat);
+    _update_ring();
+    if (tally_ != nullptr) {
+        tally_t_ -= delta;
+        if (tally_t_ <= 0) _release_tally();
+    }
+    sparks_.advance(delta);
+    update();
+}
+
+void AnvilStage::_update_combo(double heat) {
+    if (game_.combo <= 1) {
+        combo_showing_ = false;
+        return;
+    }
+    combo_showing_ = true;
+    const double window = game_.combo_window();
+    combo_bar_ = window > 0 ? std::clamp(game_.combo_timer / window, 0.0, 1.0) : 0.0;
+    const double mult = game_.combo_mult();
+    if (game_.combo == combo_shown_ && mult == combo_mult_shown_ && heat == combo_heat_shown_)
+        return;
+    combo_shown_ = game_.combo;
+    combo_mult_shown_ = mult;
+    combo_heat_shown_ = heat;
+    char text[96];
+    std::snprintf(text, sizeof text, "COMBO x%lld   %.2fx", static_cast<long long>(game_.combo),
+                  mult);
+    TextLook look = _outlined(COMBO_FONT, blended(C_ACCENT, COMBO_HOT, heat), 5);
+    look.centered = false;
+    combo_text_.render(QString::fromLatin1(text),
+                       QSizeF(units_.pxf(COMBO_BAR_W * 2.5), units_.pxf(COMBO_TEXT_H)), look,
+                       _dpr());
+}
+
+void AnvilStage::_update_hot_iron() {
+    hot_showing_ = true;
+    const double duration = game_.hot_iron_duration();
+    hot_bar_ = duration > 0 ? std::clamp(game_.hot_iron_t / duration, 0.0, 1.0) : 0.0;
+    // A pulse about every 0.57 s.
+    hot_alpha_ = 0.8 + 0.2 * std::sin(static_cast<double>(clock_ms()) / 90.0);
+    const int64_t secs = ceil_to_int(game_.hot_iron_t);
+    if (secs == hot_secs_shown_ && !hot_panel_.isNull()) return;
+    hot_secs_shown_ = secs;
+    char text[96];
+    std::snprintf(text, sizeof text, "HOT IRON  taps x5  %llds", static_cast<long long>(secs));
+    hot_text_ = QString::fromLatin1(text);
+
+    // The panel and its text are one picture, drawn again once a second.
+    const QFont font = _font(HOT_FONT);
+    const QFontMetricsF metrics(font);
+    const double w = metrics.horizontalAdvance(hot_text_) / units_.pxf(1) + 2 * HOT_PAD_X;
+    hot_panel_size_ = QSizeF(w, HOT_PANEL_H);
+    const qreal dpr = _dpr();
+    const QSize device(static_cast<int>(std::ceil(units_.pxf(w) * dpr)),
+                       static_cast<int>(std::ceil(units_.pxf(HOT_PANEL_H) * dpr)));
+    if (hot_panel_.size() != device || hot_panel_.devicePixelRatio() != dpr) {
+        hot_panel_ = QImage(device, QImage::Format_ARGB32_Premultiplied);
+        hot_panel_.setDevicePixelRatio(dpr);
+    }
+    hot_panel_.fill(Qt::transparent);
+    QPainter p(&hot_panel_);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double border = units_.pxf(2);
+    const QRectF panel(border / 2, border / 2, units_.pxf(w) - border,
+                       units_.pxf(HOT_PANEL_H) - border);
+    p.setPen(QPen(qcolor(C_HOT), border));
+    p.setBrush(qcolor(HOT_PANEL));
+    p.drawRoundedRect(panel, units_.pxf(10), units_.pxf(10));
+    p.setFont(font);
+    p.setPen(qcolor(C_HOT));
+    p.drawText(panel, Qt::AlignCenter, hot_text_);
+}
+
+void AnvilStage::_update_ring() {
+    const double w = game_.strike_window();
+    ring_perfect_ = game_.is_perfect_now();
+    ring_band_ = RING_TRAVEL * w;
+    ring_ = moving_ring(game_.strike_phase, w);
+}
+
+// ---- goal line and hammer -------------------------------------------------------------------
+
+void AnvilStage::_update_goal() {
+    const auto it = game_.stats.find("taps");
+    const int64_t taps = it == game_.stats.end() ? 0 : it->second;
+    std::string text;
+    if (taps < HINT_TAPS) {
+        text = HINT;
+        goal_progress_ = std::clamp(static_cast<double>(taps) / HINT_TAPS, 0.0, 1.0);
+    } else {
+        Goal g = game_.next_goal();
+        text = std::move(g.text);
+        goal_progress_ = std::clamp(g.progress, 0.0, 1.0);
+    }
+    if (text == goal_source_) return;
+    goal_source_ = std::move(text);
+    _render_goal();
+}
+
+void AnvilStage::_render_goal() {
+    TextLook look = _outlined(GOAL_FONT, C_TEXT, 5);
+    look.cut = true;
+    const double w = _stage_units().width() - 2 * GOAL_INSET;
+    goal_text_.render(QString::fromStdString(goal_source_),
+                      QSizeF(units_.pxf(std::max(0.0, w)), units_.pxf(GOAL_TEXT_H)), look, _dpr());
+}
+
+void AnvilStage::_update_hammer_sprite() {
+    const std::string icon(game_.hammer().icon);
+    if (icon == hammer_icon_ && art_dpr_ != 0) return;
+    hammer_icon_ = icon;
+    _prepare_hammer();
+}
+
+// ---- presses --------------------------------------------------------------------------------
+
+namespace {
+
+bool from_touchscreen(const QPointerEvent* event) {
+    const QPointingDevice* device = event->pointingDevice();
+    return device != nullptr && device->type() == QInputDevice::DeviceType::TouchScreen;
+}
+
+}  // namespace
+
+bool AnvilStage::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+            _on_hero_input(event);
+            return true;
+        default:
+            return QWidget::event(event);
+    }
+}
+
+void AnvilStage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The goal line is cut to the stage's width.
+    _render_goal();
+}
+
+void AnvilStage::mousePressEvent(QMouseEvent* event) {
+    _on_hero_input(event);
+}
+
+void AnvilStage::_on_hero_input(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            // A touch reaches the stage as a touch event; the mouse press made from it is the
+            // same press again.
+            if (from_touchscreen(mouse) || mouse->source() == Qt::MouseEventSynthesizedByQt) {
+                event->accept();
+                return;
+            }
+            if (mouse->button() != Qt::LeftButton) {
+                event->ignore();
+                return;
+            }
+            event->accept();
+            _press(
+                QPointF(units_.units(mouse->position().x()), units_.units(mouse->position().y())));
+            return;
+        }
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel: {
+            auto* touch = static_cast<QTouchEvent*>(event);
+            // Touchpad fingers are no presses at a place on the stage.
+            if (!from_touchscreen(touch)) {
+                event->ignore();
+                return;
+            }
+            event->accept();
+            // Every finger that comes down is one press, also while others are held.
+            for (const QEventPoint& point : touch->points()) {
+                if (point.state() != QEventPoint::State::Pressed) continue;
+                _press(QPointF(units_.units(point.position().x()),
+                               units_.units(point.position().y())));
+            }
+            return;
+        }
+        default:
+            event->ignore();
+            return;
+    }
+}
+
+void AnvilStage::_press(QPointF pos) {
+    last_press_ = pos;
+    const double grow = 16;
+    if (sprite_->visible() && sprite_->rect().adjusted(-grow, -grow, grow, grow).contains(pos)) {
+        popping_ = true;
+        const std::string message = game_.catch_event();
+        popping_ = false;
+        if (!message.empty()) {
+            sfx_.play("prestige", -2, 1.5);
+            _float_text(pos, QString::fromStdString(message), 26, C_GEM);
+            _pop_event_sprite();
+            return;
+        }
+    }
+    game_.tap();
+}
+
+}  // namespace brassvale

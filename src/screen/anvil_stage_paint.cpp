@@ -1,0 +1,214 @@
+// Painting the anvil stage, back to front: glow, ring, anvil, hammer, sparks, readouts, event
+// sprite, goal line, banner, then the tally and floating texts. Pictures are scaled once per
+// size and kept; texts are kept as images until they change.
+#include <QPainter>
+#include <QPixmap>
+#include <QTransform>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "game/game.h"
+#include "screen/anvil_stage.h"
+#include "screen/anvil_stage_layout.h"
+#include "screen/icons.h"
+#include "screen/layout_units.h"
+#include "screen/palette.h"
+
+namespace brassvale {
+
+using namespace stage;
+
+namespace {
+
+// The size of picture fitted inside box, keeping its aspect.
+QSizeF fitted(QSizeF picture, QSizeF box) {
+    if (picture.isEmpty()) return {};
+    return picture.scaled(box, Qt::KeepAspectRatio);
+}
+
+// A picture fitted in a box of box_px pixels, at dpr device pixels per pixel.
+QImage fit_image(const QPixmap& picture, QSizeF box_px, qreal dpr) {
+    const QSizeF size = fitted(QSizeF(picture.size()), box_px * dpr);
+    QImage image = picture.toImage()
+                       .scaled(size.toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    return image;
+}
+
+// Multiplies each channel of a premultiplied pixel by a factor, held at the pixel's alpha, so
+// factors above 1 brighten the picture.
+void tint_into(const QImage& source, QImage& target, Rgba tint) {
+    if (target.size() != source.size() || target.format() != source.format()) {
+        target = QImage(source.size(), source.format());
+    }
+    target.setDevicePixelRatio(source.devicePixelRatio());
+    std::array<std::array<uint8_t, 256>, 3> lut{};
+    const std::array<double, 3> factor = {tint.r, tint.g, tint.b};
+    for (size_t c = 0; c < 3; ++c)
+        for (int v = 0; v < 256; ++v)
+            lut[c][static_cast<size_t>(v)] =
+                static_cast<uint8_t>(std::clamp(std::lround(v * factor[c]), 0L, 255L));
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(target.scanLine(y));
+        for (int x = 0; x < source.width(); ++x) {
+            const QRgb px = in[x];
+            const int a = qAlpha(px);
+            const int r = std::min<int>(lut[0][static_cast<size_t>(qRed(px))], a);
+            const int g = std::min<int>(lut[1][static_cast<size_t>(qGreen(px))], a);
+            const int b = std::min<int>(lut[2][static_cast<size_t>(qBlue(px))], a);
+            out[x] = qRgba(r, g, b, a);
+        }
+    }
+}
+
+// Turning by an angle in radians about a point, clockwise on screen for positive angles.
+QTransform turned_about(QPointF pivot, double radians) {
+    return QTransform::fromTranslate(-pivot.x(), -pivot.y()) * QTransform().rotateRadians(radians) *
+           QTransform::fromTranslate(pivot.x(), pivot.y());
+}
+
+}  // namespace
+
+void AnvilStage::_prepare_art() {
+    const qreal dpr = _dpr();
+    if (art_dpr_ == dpr) return;
+    art_dpr_ = dpr;
+    anvil_plain_ = QImage();
+    if (const QPixmap* anvil = icons_.icon("hero_anvil"); anvil != nullptr && !anvil->isNull())
+        anvil_plain_ = fit_image(*anvil, QSizeF(units_.pxf(ANVIL_BOX), units_.pxf(ANVIL_BOX)), dpr);
+    applied_tint_.reset();
+    _prepare_hammer();
+}
+
+void AnvilStage::_prepare_hammer() {
+    hammer_scaled_ = QPixmap();
+    const QPixmap* hammer = icons_.icon(hammer_icon_);
+    if (hammer == nullptr || hammer->isNull()) return;
+    const qreal dpr = _dpr();
+    const QSizeF box(units_.pxf(HAMMER_W) * dpr, units_.pxf(HAMMER_H) * dpr);
+    hammer_scaled_ = hammer->scaled(fitted(QSizeF(hammer->size()), box).toSize(),
+                                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    hammer_scaled_.setDevicePixelRatio(dpr);
+}
+
+void AnvilStage::_apply_tint() {
+    _prepare_art();
+    if (anvil_plain_.isNull()) return;
+    if (applied_tint_ && applied_tint_->r == anvil_tint_.r && applied_tint_->g == anvil_tint_.g &&
+        applied_tint_->b == anvil_tint_.b)
+        return;
+    applied_tint_ = anvil_tint_;
+    tint_into(anvil_plain_, anvil_tinted_, anvil_tint_);
+}
+
+void AnvilStage::paintEvent(QPaintEvent*) {
+    _apply_tint();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setClipRect(rect());
+
+    if (glow_->value() > 0) p.fillRect(rect(), qcolor(with_alpha(GLOW, glow_->value())));
+    _draw_ring(p);
+    _draw_anvil(p);
+    _draw_hammer(p);
+    sparks_.paint(p, units_);
+    _draw_readouts(p);
+    sprite_->paint(p, units_, _dpr());
+    _draw_goal(p);
+    banner_->paint(p, units_);
+    for (const auto& f : floats_)
+        f->paint(p, units_);
+}
+
+void AnvilStage::_draw_ring(QPainter& p) {
+    const QPointF c = _ring_center() * units_.pxf(1);
+    p.setBrush(Qt::NoBrush);
+    const Rgba rim = ring_perfect_ ? with_alpha(C_GOLD, 0.55) : RIM_IDLE;
+    if (ring_band_ > 0) {
+        p.setPen(
+            QPen(qcolor(rim), units_.pxf(ring_band_), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        ring_outline_.draw(p, c, units_.pxf(RING_R));
+    }
+    if (ring_.alpha > 0 && ring_.radius > 0) {
+        const Rgba ring = with_alpha(ring_perfect_ ? RING_PERFECT : RING_IDLE, ring_.alpha);
+        const double w = ring_perfect_ ? RING_PERFECT_W : RING_IDLE_W;
+        p.setPen(QPen(qcolor(ring), units_.pxf(w), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        ring_outline_.draw(p, c, units_.pxf(ring_.radius));
+    }
+}
+
+void AnvilStage::_draw_anvil(QPainter& p) {
+    if (anvil_tinted_.isNull() || anvil_plain_.isNull()) return;
+    const QSizeF stage = _stage_units();
+    const QRectF box(stage.width() / 2 - ANVIL_BOX / 2, stage.height() / 2 - ANVIL_ABOVE, ANVIL_BOX,
+                     ANVIL_BOX);
+    const QSizeF shown = anvil_tinted_.deviceIndependentSize() / units_.pxf(1);
+    const QRectF picture(box.center() - QPointF(shown.width() / 2, shown.height() / 2), shown);
+    const QPointF foot = (box.topLeft() + QPointF(ANVIL_FOOT_X, ANVIL_FOOT_Y)) * units_.pxf(1);
+    const QPointF s = anvil_scale_->value();
+    p.setTransform(QTransform::fromTranslate(-foot.x(), -foot.y()) *
+                   QTransform::fromScale(s.x(), s.y()) *
+                   QTransform::fromTranslate(foot.x(), foot.y()));
+    p.drawImage(picture.topLeft() * units_.pxf(1), anvil_tinted_);
+    p.resetTransform();
+}
+
+void AnvilStage::_draw_hammer(QPainter& p) {
+    if (hammer_scaled_.isNull()) return;
+    const QSizeF stage = _stage_units();
+    const QRectF box(stage.width() / 2 + HAMMER_LEFT, stage.height() / 2 - HAMMER_ABOVE, HAMMER_W,
+                     HAMMER_H);
+    const QSizeF shown = hammer_scaled_.deviceIndependentSize() / units_.pxf(1);
+    const QRectF picture(box.center() - QPointF(shown.width() / 2, shown.height() / 2), shown);
+    const QPointF pivot = QPointF(box.center().x(), box.bottom()) * units_.pxf(1);
+    p.setTransform(turned_about(pivot, hammer_rotation_->value()));
+    p.drawPixmap(picture.topLeft() * units_.pxf(1), hammer_scaled_);
+    p.resetTransform();
+}
+
+void AnvilStage::_draw_bar(QPainter& p, QRectF box, Rgba color, double fraction) {
+    const QRectF px(box.topLeft() * units_.pxf(1), box.size() * units_.pxf(1));
+    const double r = px.height() / 2;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgbF(0, 0, 0, 0.45f));
+    p.drawRoundedRect(px, r, r);
+    const double f = std::clamp(fraction, 0.0, 1.0);
+    if (f <= 0) return;
+    p.setBrush(qcolor(color));
+    p.drawRoundedRect(
+        QRectF(px.topLeft(), QSizeF(std::max(px.height(), px.width() * f), px.height())), r, r);
+}
+
+void AnvilStage::_draw_readouts(QPainter& p) {
+    if (combo_showing_) {
+        combo_text_.draw(p, QPointF(units_.pxf(COMBO_X), units_.pxf(COMBO_Y)));
+        _draw_bar(p, QRectF(COMBO_X, COMBO_Y + COMBO_TEXT_H + 2, COMBO_BAR_W, COMBO_BAR_H),
+                  C_ACCENT, combo_bar_);
+    }
+    if (hot_showing_ && !hot_panel_.isNull()) {
+        const double left = _stage_units().width() - HOT_MARGIN - hot_panel_size_.width();
+        p.setOpacity(std::clamp(hot_alpha_, 0.0, 1.0));
+        p.drawImage(QPointF(units_.pxf(left), units_.pxf(HOT_Y)), hot_panel_);
+        p.setOpacity(1);
+        _draw_bar(
+            p, QRectF(left, HOT_Y + HOT_PANEL_H + HOT_BAR_GAP, hot_panel_size_.width(), HOT_BAR_H),
+            C_HOT, hot_bar_);
+    }
+}
+
+void AnvilStage::_draw_goal(QPainter& p) {
+    const QSizeF stage = _stage_units();
+    goal_text_.draw(p,
+                    QPointF(units_.pxf(GOAL_INSET), units_.pxf(stage.height() - GOAL_TEXT_ABOVE)));
+    _draw_bar(p,
+              QRectF(GOAL_INSET, stage.height() - GOAL_BAR_ABOVE,
+                     std::max(0.0, stage.width() - 2 * GOAL_INSET), GOAL_BAR_H),
+              C_GOLD, goal_progress_);
+}
+
+}  // namespace brassvale

@@ -1,0 +1,48 @@
+#pragma once
+// A line of text drawn once into an image, with an optional dark outline, so that painting it
+// each frame is one image blit. It is drawn again only when its text or look changes.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+
+class QPainter;
+
+namespace brassvale {
+
+struct TextLook {
+    QFont font;
+    QColor color;
+    QColor outline;         // used when outline_px > 0
+    double outline_px = 0;  // width of the outline stroke
+    bool centered = true;   // else left-aligned
+    bool cut = false;       // shorten with an ellipsis to fit the box's width
+};
+
+class TextImage {
+  public:
+    // Lays text out in a box of box_px pixels (vertically centred) for a screen of dpr device
+    // pixels per pixel. A centred text wider than its box spills out evenly on both sides.
+    void render(const QString& text, QSizeF box_px, const TextLook& look, qreal dpr);
+    // Draws it with its box's top left at top_left (pixels).
+    void draw(QPainter& painter, QPointF top_left) const;
+
+    void clear();
+    bool empty() const { return text_.isEmpty(); }
+    const QString& text() const { return text_; }
+    QColor color() const { return color_; }
+    // Width in pixels of the text itself, without the outline.
+    double text_width() const { return text_width_; }
+
+  private:
+    QImage image_;
+    QPointF offset_;  // the image's top left from the box's top left, pixels
+    QString text_;
+    QColor color_;
+    double text_width_ = 0;
+};
+
+}  // namespace brassvale
