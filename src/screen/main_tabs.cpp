@@ -1,0 +1,231 @@
+// The tab bar with its badge dots, and the scrolling list: rebuilding it for the current tab,
+// refreshing its rows and keeping the scroll position across rebuilds.
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "game/convert.h"
+#include "screen/main.h"
+
+namespace brassvale {
+
+namespace {
+
+constexpr double TAB_FONT = 19;
+constexpr double TAB_GAP = 6;
+constexpr double ROW_GAP = 10;
+constexpr double DOT = 12;
+constexpr double DOT_RING = 2;
+constexpr double SCROLL_BAR_W = 6;
+
+}  // namespace
+
+void Main::_build_tabs() {
+    _tab_bar = new QWidget;
+    auto* box = new UnitBox(QBoxLayout::LeftToRight, _units, TAB_GAP, _tab_bar);
+    for (int i = 0; i < TAB_COUNT; ++i) {
+        const std::string_view name = TAB_NAMES[static_cast<size_t>(i)];
+        auto* b =
+            new Button(_units, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+        _style_button(b, C_PANEL, TAB_FONT, 14);
+        b->set_cut(true);
+        b->size_units.h = TAB_HEIGHT;
+        b->size_units.min_w = 20;
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        b->apply_units();
+        auto* dot = new BadgeDot(_units, DOT, DOT_RING);
+        b->set_badge(dot);
+        dot->hide();
+        connect(b, &QAbstractButton::clicked, this, [this, i] { _set_tab(i); });
+        box->addWidget(b, 1);
+        _tab_buttons[static_cast<size_t>(i)] = b;
+    }
+    _column_box->addWidget(_tab_bar);
+}
+
+void Main::_set_tab(int i) {
+    if (i < 0 || i >= TAB_COUNT) return;
+    _tab = i;
+    _update_tab_styles();
+    _rebuild_list();
+    // A new tab is shown from its top.
+    _scroll->verticalScrollBar()->setValue(0);
+    _update_tab_dots();
+}
+
+void Main::_update_tab_styles() {
+    for (int i = 0; i < TAB_COUNT; ++i) {
+        const Rgba fill = i == _tab ? C_ACCENT : C_PANEL;
+        Look normal = _flat_shared(fill, 14);
+        _tab_buttons[static_cast<size_t>(i)]->set_looks(
+            normal, _flat_shared(lightened(fill, 0.05), 14), _flat_shared(darkened(fill, 0.1), 14),
+            normal);
+    }
+}
+
+void Main::_update_tab_dots() {
+    std::array<bool, TAB_COUNT> due{};
+    const Game& g = game;
+    for (const BuildingDef& b : Game::BUILDINGS) {
+        if (g.gold >= g.building_cost(b.id)) {
+            due[FORGE] = true;
+            break;
+        }
+    }
+    for (const BuildingDef& b : Game::BUILDINGS) {
+        if (g.milestone_available(b.id) && g.gold >= g.milestone_cost(b.id)) {
+            due[UPGRADES] = true;
+            break;
+        }
+    }
+    if (!due[UPGRADES]) {
+        for (const GlobalUpgradeDef& u : Game::GLOBAL_UPGRADES) {
+            if (g.global_tier(u.id) < u.tiers && g.gold >= g.global_cost(u)) {
+                due[UPGRADES] = true;
+                break;
+            }
+        }
+    }
+    for (const auto& c : g.contracts) {
+        if (g.can_fulfil(c)) {
+            due[GUILD] = true;
+            break;
+        }
+    }
+    if (!due[GUILD]) due[GUILD] = g.quests_ready() > 0;
+    if (g.expeditions_ready() > 0) {
+        due[MAP] = true;
+    } else {
+        for (const ExpeditionDef& e : Game::EXPEDITIONS) {
+            if (g.can_send(e)) {
+                due[MAP] = true;
+                break;
+            }
+        }
+    }
+    const HammerDef& next = g.next_hammer();
+    due[SMITH] = (!next.name.empty() && g.gems >= next.cost) || g.skill_points > 0;
+    for (const ArtifactDef& a : Game::ARTIFACTS) {
+        if (due[SMITH]) break;
+        due[SMITH] = g.artifact_level(a.id) < a.max && g.gems >= g.artifact_cost(a);
+    }
+    due[DEEPER] = g.delve_worth_it();
+    for (const RunePerkDef& p : Game::RUNE_PERKS) {
+        if (due[DEEPER]) break;
+        due[DEEPER] = g.perk_level(p.id) < p.max && g.runestones >= g.perk_cost(p);
+    }
+    for (int i = 0; i < TAB_COUNT; ++i) {
+        BadgeDot* dot = _tab_buttons[static_cast<size_t>(i)]->badge();
+        const bool show = due[static_cast<size_t>(i)] && i != _tab;
+        if (dot->isHidden() == show) dot->setVisible(show);
+    }
+}
+
+void Main::_build_list() {
+    _scroll = new QScrollArea;
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setWidgetResizable(true);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    _scroll->setAttribute(Qt::WA_TranslucentBackground);
+    _scroll->viewport()->setAutoFillBackground(false);
+    _scroll->setStyleSheet(QString());
+    _list = new QWidget;
+    _list->setAutoFillBackground(false);
+    _list_box = new UnitBox(QBoxLayout::TopToBottom, _units, ROW_GAP, _list);
+    _list_box->addStretch(1);
+    _scroll->setWidget(_list);
+    _scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    _column_box->addWidget(_scroll, 1);
+    // A slim bar in the forge's colours; rebuilt only when the window height changes.
+    auto style_bar = [this] {
+        const int w = _units.px(SCROLL_BAR_W);
+        _scroll->verticalScrollBar()->setStyleSheet(
+            QStringLiteral("QScrollBar:vertical{background:transparent;width:%1px;margin:0;}"
+                           "QScrollBar::handle:vertical{background:rgba(233,133,41,150);"
+                           "border-radius:%2px;min-height:%3px;}"
+                           "QScrollBar::add-line,QScrollBar::sub-line{height:0;}"
+                           "QScrollBar::add-page,QScrollBar::sub-page{background:transparent;}")
+                .arg(w)
+                .arg(w / 2)
+                .arg(_units.px(40)));
+    };
+    style_bar();
+    _scroll_bar_styler = style_bar;
+}
+
+void Main::_add_row(QWidget* row) {
+    // Rows go before the closing stretch, which keeps short lists at the top.
+    _list_box->insertWidget(_list_box->count() - 1, row);
+    // Shown now rather than when the event loop gets to it, so the list lays out at once.
+    row->show();
+}
+
+void Main::_retire(QWidget* w) {
+    // A row may be removed from inside its own button's press handler, so it is only hidden and
+    // parked here now, and deleted once control is back in the event loop.
+    w->hide();
+    w->setParent(_graveyard);
+    w->deleteLater();
+}
+
+void Main::_clear_list() {
+    _rows.clear();
+    while (_list_box->count() > 1) {
+        QLayoutItem* item = _list_box->takeAt(0);
+        if (QWidget* w = item->widget()) _retire(w);
+        delete item;
+    }
+}
+
+void Main::_rebuild_list() {
+    const int scroll = _scroll->verticalScrollBar()->value();
+    _clear_list();
+    if (_tab >= 0 && _tab < TAB_COUNT) {
+        const auto& build = _tab_rows[static_cast<size_t>(_tab)];
+        if (build) build();
+    }
+    _refresh_rows();
+    _restore_scroll(scroll);
+}
+
+void Main::_restore_scroll(int value) {
+    // Lay the new rows out now, so that the scroll range is that of the new list; the value is
+    // then limited to it.
+    const int w = _scroll->viewport()->width();
+    const int content = _list_box->hasHeightForWidth() ? _list_box->totalHeightForWidth(w)
+                                                       : _list_box->totalSizeHint().height();
+    _list->resize(w, std::max(content, _scroll->viewport()->height()));
+    QScrollBar* bar = _scroll->verticalScrollBar();
+    bar->setValue(std::min(value, bar->maximum()));
+}
+
+void Main::_refresh_rows() {
+    // Indexed, so that an updater whose call rebuilds the list cannot break the loop.
+    for (size_t i = 0; i < _rows.size(); ++i)
+        _rows[i]();
+}
+
+void Main::_on_changed() {
+    if (_tab == UPGRADES || _tab == GUILD || _tab == MAP)
+        _rebuild_list();
+    else
+        _refresh_rows();
+    if (game.pending_offline && !dialog_open()) {
+        const OfflineReport report = *game.pending_offline;
+        game.pending_offline.reset();
+        _show_offline(report);
+    }
+}
+
+QString Main::_achievements_title() const {
+    const int64_t n = game.achievement_count();
+    const int64_t pct = round_to_int(static_cast<double>(n) * Game::ACHIEVEMENT_BONUS * 100);
+    return QString::asprintf("Achievements  %lld/%lld  (+%lld%% income)", static_cast<long long>(n),
+                             static_cast<long long>(Game::ACHIEVEMENTS.size()),
+                             static_cast<long long>(pct));
+}
+
+}  // namespace brassvale
