@@ -156,12 +156,12 @@ void Game::add_xp(double v) {
     // A damaged save could hold an absurd XP; never let it hang a tap. Real play gains a handful
     // of levels at a time, far below this bound, and the rest carries to the next call.
     if (!std::isfinite(xp)) xp = 0;
-    constexpr int MAX_LEVELS_PER_CALL = 100000;
+    constexpr int MAX_LEVELS_PER_CALL = 1000;
     bool gained = false;
     for (int i = 0; i < MAX_LEVELS_PER_CALL && xp >= xp_for_level(level); ++i) {
         xp -= xp_for_level(level);
-        ++level;
-        ++skill_points;
+        level = add_saturated(level, 1);
+        skill_points = add_saturated(skill_points, 1);
         gained = true;
     }
     if (gained) {

@@ -154,6 +154,13 @@ TEST_F(GameTest, AbsurdXpNeverHangs) {
     game.xp = std::numeric_limits<double>::infinity();
     game.add_xp(1);
     EXPECT_TRUE(std::isfinite(game.xp));
+    // A level and skill points stored at the top of the range stay there instead of wrapping.
+    game.level = std::numeric_limits<int64_t>::max();
+    game.skill_points = std::numeric_limits<int64_t>::max();
+    game.xp = 1e308;
+    game.add_xp(1);
+    EXPECT_EQ(game.level, std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(game.skill_points, std::numeric_limits<int64_t>::max());
 }
 
 TEST_F(GameTest, AddGemsRefusesNothingAndNegatives) {
