@@ -22,8 +22,10 @@ if command -v xdotool >/dev/null && win=$(window_of "$pid"); then
   end=$(($(date +%s) + seconds))
   tab=0
   while [ "$(date +%s)" -lt "$end" ]; do
-    for _ in 1 2 3 4 5; do
-      xdotool mousemove --window "$win" 270 265 click 1
+    # Presses alternate between two spots 40 pixels apart: Qt takes a second press at the
+    # same spot within the double-click time for a double click.
+    for x in 250 290 250 290 250; do
+      xdotool mousemove --window "$win" "$x" 265 click 1
       sleep 0.2
     done
     xdotool mousemove --window "$win" $((51 + 88 * (tab % 6))) 408 click 1
@@ -32,4 +34,7 @@ if command -v xdotool >/dev/null && win=$(window_of "$pid"); then
 else
   sleep "$seconds"
 fi
-echo "Resident memory: $start_rss MB at start, $(rss_mb "$pid") MB after $seconds s of play ($how)"
+rss=$(rss_mb "$pid")
+# The autosave shows whether the taps landed.
+taps=$(grep -o '"taps": *[0-9]*' "$DATA_HOME/brassvale/brassvale.json" 2>/dev/null | grep -o '[0-9]*$' || echo "?")
+echo "Resident memory: $start_rss MB at start, $rss MB after $seconds s of play ($how; $taps taps saved)"
