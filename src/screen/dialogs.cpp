@@ -63,7 +63,7 @@ void Main::_show_offline(const OfflineReport& info) {
         sfx.play("coin", 0, 1);
         _close_overlay();
     });
-    col->addSpacing(_units.px(4));
+    col->addWidget(new Gap(_units, 0, 4));
     col->addWidget(collect);
     _open_overlay(box);
 }
@@ -97,7 +97,7 @@ void Main::_show_settings() {
     auto* stats = new UnitBox(QBoxLayout::TopToBottom, _units, 4);
     stats->set_unit_margins(0, 6, 0, 6);
     for (const QString& line : lines) {
-        Label* l = _label(line, 17, C_MUTED, Qt::AlignCenter);
+        Label* l = _label(line, 14.5, C_MUTED, Qt::AlignCenter);
         l->setWordWrap(true);
         stats->addWidget(l);
     }

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "game/convert.h"
+#include "screen/anvil_stage.h"
 #include "screen/art_resources.h"
 #include "sfx/sfx.h"
 
@@ -60,6 +61,13 @@ void Main::start() {
     _after_start_dialogs();
 }
 
+void Main::_build_hero() {
+    _stage = new AnvilStage(game, sfx, vibrator, _icons, _units);
+    _stage->_update_hammer_sprite();
+    _stage->_update_goal();
+    _column_box->addWidget(_stage);
+}
+
 void Main::_after_start_dialogs() {
     if (!game.pending_offline) return;
     const OfflineReport report = *game.pending_offline;
@@ -75,6 +83,18 @@ void Main::_connect_signals() {
 
     game.changed.connect([this, live] {
         if (live()) _on_changed();
+    });
+    game.tapped.connect([this, live](double amount, bool crit) {
+        if (live()) _stage->_on_tapped(amount, crit);
+    });
+    game.perfect_strike.connect([this, live](const std::string& ingot) {
+        if (live()) _stage->_on_perfect(ingot);
+    });
+    game.event_started.connect([this, live](const std::string& kind) {
+        if (live()) _stage->_on_event_started(kind);
+    });
+    game.event_ended.connect([this, live](const std::string& kind) {
+        if (live()) _stage->_on_event_ended(kind);
     });
     game.toast.connect([this, live](const std::string& m) {
         if (live()) show_toast(m);
@@ -106,6 +126,7 @@ void Main::_connect_signals() {
 void Main::tick(double delta) {
     if (!_started) return;
     _update_header();
+    _stage->tick(delta);
     // The income-boost text beside the rate.
     if (game.income_boost_t > 0) {
         char buf[48];
@@ -122,6 +143,7 @@ void Main::tick(double delta) {
         _refresh_t = 0;
         _refresh_rows();
         _update_tab_dots();
+        _stage->_update_goal();
     }
     if (_back_t > 0) _back_t -= delta;
 }
@@ -178,6 +200,7 @@ void Main::resizeEvent(QResizeEvent*) {
 void Main::_apply_units() {
     // Every piece keeps its sizes in units; this turns them into pixels for the new height.
     apply_units_tree(this);
+    _stage->apply_units();
     if (_scroll_bar_styler) _scroll_bar_styler();
     _compute_safe_area();
 }

@@ -30,6 +30,7 @@ class QHBoxLayout;
 
 namespace brassvale {
 
+class AnvilStage;
 class Sfx;
 class Vibrator;
 
@@ -88,7 +89,7 @@ class Main : public QWidget {
     // Whether a toast is on screen (its fade sequence running).
     bool toast_showing() const;
     // The pieces that tests and the platform look at.
-    QWidget* hero() const { return _hero; }
+    AnvilStage* hero() const { return _stage; }
     QWidget* overlay() const { return _overlay; }
     DimLayer* dim_layer() const { return _dim; }
     Panel* dialog_panel() const { return _dialog; }
@@ -201,7 +202,7 @@ class Main : public QWidget {
     QWidget* _column = nullptr;
     UnitBox* _column_box = nullptr;
     Panel* _header = nullptr;
-    QWidget* _hero = nullptr;
+    AnvilStage* _stage = nullptr;
     QWidget* _tab_bar = nullptr;
     std::array<Button*, TAB_COUNT> _tab_buttons{};
     QScrollArea* _scroll = nullptr;

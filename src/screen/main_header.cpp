@@ -74,13 +74,16 @@ void Main::_build_header() {
     _level_label =
         _label(QStringLiteral("Lv 1"), LEVEL_SIZE, C_XP, Qt::AlignRight | Qt::AlignVCenter);
     _level_label->set_bold(true);
-    level->addWidget(_level_label);
+    level->addWidget(_level_label, 0, Qt::AlignRight);
     _xp_bar = _bar(C_XP, 9);
     _xp_bar->size_units.w = 210;
     _xp_bar->apply_units();
     level->addWidget(_xp_bar, 0, Qt::AlignRight);
     line2->addLayout(level);
     box->addLayout(line2);
+    for (Label* l :
+         {_gold_label, _rate_label, _boost_label, _gems_label, _runes_label, _level_label})
+        l->set_steady(true);
 
     _column_box->addWidget(_header);
 }

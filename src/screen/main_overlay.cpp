@@ -9,7 +9,7 @@ namespace {
 
 constexpr double DIALOG_RADIUS = 22;
 constexpr double DIALOG_BORDER = 2;
-constexpr double DIALOG_MARGIN_X = 28;
+constexpr double DIALOG_MARGIN_X = 24;
 constexpr double DIALOG_MARGIN_Y = 18;  // added to the look's own 10
 constexpr double CONFIRM_TEXT = 26;
 constexpr double CONFIRM_BUTTON_H = 76;

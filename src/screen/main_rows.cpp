@@ -1,14 +1,9 @@
-// The rows of each tab, in list order, and the anvil stage. A tab whose cards are not built
-// yet shows one card naming what will be there.
+// The rows of each tab, in list order. A tab whose cards are not built yet shows one card
+// naming what will be there.
 
 #include "screen/main.h"
 
 namespace brassvale {
-
-void Main::_build_hero() {
-    _hero = new Gap(_units, 0, STAGE_HEIGHT);
-    _column_box->addWidget(_hero);
-}
 
 void Main::_build_forge_rows() {
     _add_row(_info_card(QStringLiteral(

@@ -7,13 +7,15 @@
 #include <QScrollBar>
 
 #include "game/convert.h"
+#include "screen/anvil_stage.h"
 #include "screen/main.h"
 
 namespace brassvale {
 
 namespace {
 
-constexpr double TAB_FONT = 19;
+constexpr double TAB_FONT = 16;
+constexpr double TAB_MARGIN_X = 3;  // narrow buttons: room for "UPGRADE"
 constexpr double TAB_GAP = 6;
 constexpr double ROW_GAP = 10;
 constexpr double DOT = 12;
@@ -58,10 +60,10 @@ void Main::_set_tab(int i) {
 void Main::_update_tab_styles() {
     for (int i = 0; i < TAB_COUNT; ++i) {
         const Rgba fill = i == _tab ? C_ACCENT : C_PANEL;
-        Look normal = _flat_shared(fill, 14);
+        Look normal = _flat_shared(fill, 14, std::nullopt, 0, TAB_MARGIN_X);
         _tab_buttons[static_cast<size_t>(i)]->set_looks(
-            normal, _flat_shared(lightened(fill, 0.05), 14), _flat_shared(darkened(fill, 0.1), 14),
-            normal);
+            normal, _flat_shared(lightened(fill, 0.05), 14, std::nullopt, 0, TAB_MARGIN_X),
+            _flat_shared(darkened(fill, 0.1), 14, std::nullopt, 0, TAB_MARGIN_X), normal);
     }
 }
 
@@ -137,6 +139,8 @@ void Main::_build_list() {
     _list_box = new UnitBox(QBoxLayout::TopToBottom, _units, ROW_GAP, _list);
     _list_box->addStretch(1);
     _scroll->setWidget(_list);
+    // The scroll area fills its widget by default; the forge shows through between the rows.
+    _list->setAutoFillBackground(false);
     _scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     _column_box->addWidget(_scroll, 1);
     // A slim bar in the forge's colours; rebuilt only when the window height changes.
@@ -213,6 +217,7 @@ void Main::_on_changed() {
         _rebuild_list();
     else
         _refresh_rows();
+    _stage->_update_hammer_sprite();
     if (game.pending_offline && !dialog_open()) {
         const OfflineReport report = *game.pending_offline;
         game.pending_offline.reset();

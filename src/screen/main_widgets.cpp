@@ -169,7 +169,28 @@ bool Label::set_text_utf8(std::string_view text) {
     if (text == last_) return false;
     last_.assign(text);
     setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    if (steady_) fit_steady(false);
     return true;
+}
+
+void Label::set_steady(bool steady) {
+    steady_ = steady;
+    if (steady_) fit_steady(true);
+}
+
+void Label::fit_steady(bool allow_shrink) {
+    const QMargins m = contentsMargins();
+    const QFontMetrics fm(font());
+    // Summed per character: the advances of single characters are cached by the font, where
+    // measuring the whole text would shape it again every frame. Kerning only narrows it.
+    int advance = 0;
+    for (const QChar c : text())
+        advance += fm.horizontalAdvance(c);
+    const int w = advance + m.left() + m.right() + 2;
+    const int h = fm.height() + m.top() + m.bottom();
+    // A fixed size keeps the layout from being asked again when only the text changes.
+    if (allow_shrink || w > maximumWidth() || maximumWidth() != minimumWidth()) setFixedWidth(w);
+    if (h != maximumHeight() || h != minimumHeight()) setFixedHeight(h);
 }
 
 void Label::apply_units() {
@@ -177,6 +198,7 @@ void Label::apply_units() {
     // Room for the outline, so that it is not clipped at the label's edges.
     const int o = outline_ > 0 ? units_.px(outline_) : 0;
     setContentsMargins(o, 0, o, 0);
+    if (steady_) fit_steady(true);
 }
 
 void Label::paintEvent(QPaintEvent* e) {
@@ -195,7 +217,9 @@ void Label::paintEvent(QPaintEvent* e) {
         p.drawText(r, static_cast<int>(alignment()), shown);
         return;
     }
-    // Outlined text: lay the lines out, then stroke and fill their glyph outlines.
+    // Outlined text: laid out once, drawn in the outline colour around a small circle, then in
+    // its own colour on top. The glyphs come from the font's cache, which stays cheap for a text
+    // that changes every frame, where stroking glyph paths would load every outline anew.
     QTextLayout layout(shown, font());
     QTextOption opt(alignment());
     opt.setWrapMode(wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
@@ -208,23 +232,18 @@ void Label::paintEvent(QPaintEvent* e) {
         height += line.height();
     }
     layout.endLayout();
-    double top = r.top();
-    if (alignment() & Qt::AlignVCenter) top += (r.height() - height) / 2;
-    if (alignment() & Qt::AlignBottom) top += r.height() - height;
-    QPainterPath path;
-    const QFontMetricsF fm(font());
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        const QTextLine line = layout.lineAt(i);
-        const QString part = shown.mid(line.textStart(), line.textLength()).trimmed();
-        const double w = fm.horizontalAdvance(part);
-        double x = r.left();
-        if (alignment() & Qt::AlignHCenter) x += (r.width() - w) / 2;
-        if (alignment() & Qt::AlignRight) x += r.width() - w;
-        path.addText(QPointF(x, top + line.y() + line.ascent()), font(), part);
+    QPointF at(r.left(), r.top());
+    if (alignment() & Qt::AlignVCenter) at.ry() += (r.height() - height) / 2;
+    if (alignment() & Qt::AlignBottom) at.ry() += r.height() - height;
+    const double radius = units_.pxf(outline_) / 2;
+    constexpr int STEPS = 12;
+    p.setPen(qcolor(C_OUTLINE));
+    for (int i = 0; i < STEPS; ++i) {
+        const double a = 2 * M_PI * i / STEPS;
+        layout.draw(&p, at + QPointF(radius * std::cos(a), radius * std::sin(a)));
     }
-    QPen pen(qcolor(C_OUTLINE), units_.pxf(outline_), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    p.strokePath(path, pen);
-    p.fillPath(path, qcolor(color_));
+    p.setPen(qcolor(color_));
+    layout.draw(&p, at);
 }
 
 // ---- Picture --------------------------------------------------------------------------------

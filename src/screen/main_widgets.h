@@ -115,18 +115,23 @@ class Label : public QLabel, public UnitSized {
     // Sets the text only when it differs from the last one given this way; returns whether it
     // changed. Keeps its own copy, so unchanged frames convert nothing.
     bool set_text_utf8(std::string_view text);
+    // For a one-line text rewritten every frame: the label keeps a fixed size that only grows
+    // to fit a wider text, so a new text repaints the label without laying out its neighbours.
+    void set_steady(bool steady);
     void apply_units() override;
 
   protected:
     void paintEvent(QPaintEvent* e) override;
 
   private:
+    void fit_steady(bool allow_shrink);
     const LayoutUnits& units_;
     double size_;
     bool bold_ = false;
     Rgba color_;
     double outline_ = 0;
     bool cut_ = false;
+    bool steady_ = false;
     std::string last_;
 };
 

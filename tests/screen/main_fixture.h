@@ -15,6 +15,7 @@
 #include "fmt/fmt.h"
 #include "game/game.h"
 #include "platform/vibrator.h"
+#include "screen/anvil_stage.h"
 #include "screen/main.h"
 #include "screen/support/manual_animation_driver.h"
 #include "sfx/sfx.h"

@@ -26,6 +26,10 @@ TEST_F(MainFrameTest, StartBuildsTheColumnOnForgeWithEveryModelSignalConnected) 
     EXPECT_EQ(game.contract_changed.handler_count(), 1u);
     EXPECT_EQ(game.quests_changed.handler_count(), 1u);
     EXPECT_EQ(game.expedition_returned.handler_count(), 1u);
+    EXPECT_EQ(game.tapped.handler_count(), 1u);
+    EXPECT_EQ(game.perfect_strike.handler_count(), 1u);
+    EXPECT_EQ(game.event_started.handler_count(), 1u);
+    EXPECT_EQ(game.event_ended.handler_count(), 1u);
     // The stack from top to bottom: header, stage, tabs, list.
     const int stage_top = m.hero()->mapTo(&m, QPoint(0, 0)).y();
     const int tabs_top = m.tab_button(0)->mapTo(&m, QPoint(0, 0)).y();
@@ -156,6 +160,32 @@ TEST_F(MainFrameTest, MissingImagesLeaveEmptyPicturesThatKeepTheirSpace) {
     // Every one of the 42 names loads from the embedded art.
     for (const std::string& name : Icons::names())
         EXPECT_NE(m._icon(name), nullptr) << name;
+}
+
+TEST_F(MainFrameTest, StrikesAndEventsReachTheStage) {
+    Main& m = open();
+    AnvilStage* stage = m.hero();
+    game.tap();
+    // The hammer swings, and the strike's gold floats on the stage.
+    EXPECT_LT(stage->hammer_rotation(), AnvilStage::HAMMER_REST);
+    EXPECT_FALSE(stage->floating_texts().empty());
+    game.event_started.fire("hot_iron");
+    EXPECT_EQ(stage->banner().title(), "HOT IRON!");
+}
+
+TEST_F(MainFrameTest, GoalLineFollowsAtTheRefreshAndTheHammerOnEveryChange) {
+    Main& m = open();
+    AnvilStage* stage = m.hero();
+    EXPECT_EQ(stage->goal_text(), "Tap the anvil as the ring meets its rim!");
+    game.stats["taps"] = 20;
+    frames(11, 1.0 / 60);
+    EXPECT_EQ(stage->goal_text(), "Tap the anvil as the ring meets its rim!");
+    frames(1, 1.0 / 60);
+    EXPECT_EQ(stage->goal_text(), QString::fromStdString(game.next_goal().text));
+    EXPECT_EQ(stage->hammer_icon(), Game::HAMMERS[0].icon);
+    game.hammers_owned = 2;
+    game.changed.fire();
+    EXPECT_EQ(stage->hammer_icon(), Game::HAMMERS[1].icon);
 }
 
 TEST_F(MainFrameTest, TickBeforeStartDoesNothing) {

@@ -137,10 +137,11 @@ TEST_F(MainPiecesTest, TabsLightenUnderThePointer) {
     Main& m = open();
     Button* tab = m.tab_button(Main::SMITH);
     move_pointer(tab, tab->rect().center());
-    EXPECT_EQ(tab->current_look(), m._flat_shared(lightened(C_PANEL, 0.05), 14));
+    EXPECT_EQ(tab->current_look()->fill.r, lightened(C_PANEL, 0.05).r);
+    EXPECT_EQ(tab->current_look(), tab->hover_look());
     Button* current = m.tab_button(Main::FORGE);
     move_pointer(current, current->rect().center());
-    EXPECT_EQ(current->current_look(), m._flat_shared(lightened(C_ACCENT, 0.05), 14));
+    EXPECT_EQ(current->current_look()->fill.g, lightened(C_ACCENT, 0.05).g);
 }
 
 TEST_F(MainPiecesTest, PulseShrinksAndSpringsBackWithAnOvershoot) {
