@@ -153,6 +153,7 @@ class AnvilStage : public QWidget {
     // Pictures scaled for the current unit, kept between frames.
     void _prepare_art();
     void _prepare_hammer();
+    QSizeF _hammer_size() const;
 
     // Painting, back to front.
     void _draw_ring(QPainter& p);
@@ -184,13 +185,19 @@ class AnvilStage : public QWidget {
     QImage anvil_tinted_;
     std::string hammer_icon_;
     QPixmap hammer_scaled_;
-    qreal art_dpr_ = 0;  // the pixel ratio the kept pictures were scaled for
+    QPointF hammer_offset_;   // the picture's top left from its pivot, pixels
+    QImage hammer_rest_;      // the picture turned to rest, made on first use
+    QPointF hammer_rest_at_;  // that image's top left from the pivot, pixels
+    qreal art_dpr_ = 0;       // the pixel ratio the kept pictures were scaled for
 
     // The ring.
     MovingRing ring_;
     bool ring_perfect_ = false;
     double ring_band_ = 0;  // width of the rim's band, units
     RingOutline ring_outline_;
+    // The rim in its two looks, drawn again only when the band or the unit changes.
+    RimImage rim_idle_;
+    RimImage rim_perfect_;
 
     SparkBurst sparks_;
 

@@ -65,6 +65,11 @@ void tint_into(const QImage& source, QImage& target, Rgba tint) {
     }
 }
 
+// A point on whole pixels, where images are copied without resampling.
+QPointF snapped(QPointF p) {
+    return QPointF(std::round(p.x()), std::round(p.y()));
+}
+
 // Turning by an angle in radians about a point, clockwise on screen for positive angles.
 QTransform turned_about(QPointF pivot, double radians) {
     return QTransform::fromTranslate(-pivot.x(), -pivot.y()) * QTransform().rotateRadians(radians) *
@@ -86,6 +91,7 @@ void AnvilStage::_prepare_art() {
 
 void AnvilStage::_prepare_hammer() {
     hammer_scaled_ = QPixmap();
+    hammer_rest_ = QImage();
     const QPixmap* hammer = icons_.icon(hammer_icon_);
     if (hammer == nullptr || hammer->isNull()) return;
     const qreal dpr = _dpr();
@@ -93,6 +99,10 @@ void AnvilStage::_prepare_hammer() {
     hammer_scaled_ = hammer->scaled(fitted(QSizeF(hammer->size()), box).toSize(),
                                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     hammer_scaled_.setDevicePixelRatio(dpr);
+    // The picture's top left from the pivot, the middle of the box's bottom edge.
+    const QSizeF shown = hammer_scaled_.deviceIndependentSize();
+    hammer_offset_ = QPointF(-shown.width() / 2, -units_.pxf(HAMMER_H) / 2 - shown.height() / 2);
+    hammer_rest_ = QImage();
 }
 
 void AnvilStage::_apply_tint() {
@@ -108,9 +118,10 @@ void AnvilStage::_apply_tint() {
 void AnvilStage::paintEvent(QPaintEvent*) {
     _apply_tint();
     QPainter p(this);
+    // Smooth resampling only where a picture is scaled or turned: for a plain copy the hint
+    // would send the raster engine down its slower, allocating path.
     p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setClipRect(rect());
+    // A widget's painter draws only inside the widget: everything stays on the stage.
 
     if (glow_->value() > 0) p.fillRect(rect(), qcolor(with_alpha(GLOW, glow_->value())));
     _draw_ring(p);
@@ -127,18 +138,17 @@ void AnvilStage::paintEvent(QPaintEvent*) {
 
 void AnvilStage::_draw_ring(QPainter& p) {
     const QPointF c = _ring_center() * units_.pxf(1);
-    p.setBrush(Qt::NoBrush);
-    const Rgba rim = ring_perfect_ ? with_alpha(C_GOLD, 0.55) : RIM_IDLE;
     if (ring_band_ > 0) {
-        p.setPen(
-            QPen(qcolor(rim), units_.pxf(ring_band_), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-        ring_outline_.draw(p, c, units_.pxf(RING_R));
+        const Rgba rim = ring_perfect_ ? with_alpha(C_GOLD, 0.55) : RIM_IDLE;
+        (ring_perfect_ ? rim_perfect_ : rim_idle_)
+            .draw(p, c, units_.pxf(RING_R), units_.pxf(ring_band_), qcolor(rim), _dpr());
     }
     if (ring_.alpha > 0 && ring_.radius > 0) {
         const Rgba ring = with_alpha(ring_perfect_ ? RING_PERFECT : RING_IDLE, ring_.alpha);
         const double w = ring_perfect_ ? RING_PERFECT_W : RING_IDLE_W;
-        p.setPen(QPen(qcolor(ring), units_.pxf(w), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-        ring_outline_.draw(p, c, units_.pxf(ring_.radius));
+        p.setPen(Qt::NoPen);
+        p.setBrush(qcolor(ring));
+        ring_outline_.draw(p, c, units_.pxf(ring_.radius), units_.pxf(w));
     }
 }
 
@@ -151,11 +161,17 @@ void AnvilStage::_draw_anvil(QPainter& p) {
     const QRectF picture(box.center() - QPointF(shown.width() / 2, shown.height() / 2), shown);
     const QPointF foot = (box.topLeft() + QPointF(ANVIL_FOOT_X, ANVIL_FOOT_Y)) * units_.pxf(1);
     const QPointF s = anvil_scale_->value();
+    if (s == QPointF(1, 1)) {
+        p.drawImage(snapped(picture.topLeft() * units_.pxf(1)), anvil_tinted_);
+        return;
+    }
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setTransform(QTransform::fromTranslate(-foot.x(), -foot.y()) *
                    QTransform::fromScale(s.x(), s.y()) *
                    QTransform::fromTranslate(foot.x(), foot.y()));
     p.drawImage(picture.topLeft() * units_.pxf(1), anvil_tinted_);
     p.resetTransform();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
 }
 
 void AnvilStage::_draw_hammer(QPainter& p) {
@@ -163,12 +179,39 @@ void AnvilStage::_draw_hammer(QPainter& p) {
     const QSizeF stage = _stage_units();
     const QRectF box(stage.width() / 2 + HAMMER_LEFT, stage.height() / 2 - HAMMER_ABOVE, HAMMER_W,
                      HAMMER_H);
-    const QSizeF shown = hammer_scaled_.deviceIndependentSize() / units_.pxf(1);
-    const QRectF picture(box.center() - QPointF(shown.width() / 2, shown.height() / 2), shown);
     const QPointF pivot = QPointF(box.center().x(), box.bottom()) * units_.pxf(1);
-    p.setTransform(turned_about(pivot, hammer_rotation_->value()));
-    p.drawPixmap(picture.topLeft() * units_.pxf(1), hammer_scaled_);
+    const double turn = hammer_rotation_->value();
+    // At rest the hammer is drawn from a picture turned once; turning it on every frame would
+    // cost the raster engine a fresh transform pass.
+    if (turn == HAMMER_REST) {
+        if (hammer_rest_.isNull()) {
+            const QRectF bounds = turned_about(QPointF(), HAMMER_REST)
+                                      .mapRect(QRectF(hammer_offset_, _hammer_size()));
+            const qreal dpr = _dpr();
+            hammer_rest_ = QImage((bounds.size() * dpr).toSize() + QSize(2, 2),
+                                  QImage::Format_ARGB32_Premultiplied);
+            hammer_rest_.setDevicePixelRatio(dpr);
+            hammer_rest_.fill(Qt::transparent);
+            hammer_rest_at_ = bounds.topLeft();
+            QPainter r(&hammer_rest_);
+            r.setRenderHint(QPainter::Antialiasing);
+            r.setRenderHint(QPainter::SmoothPixmapTransform);
+            r.setTransform(turned_about(QPointF(), HAMMER_REST) *
+                           QTransform::fromTranslate(-hammer_rest_at_.x(), -hammer_rest_at_.y()));
+            r.drawPixmap(hammer_offset_, hammer_scaled_);
+        }
+        p.drawImage(snapped(pivot + hammer_rest_at_), hammer_rest_);
+        return;
+    }
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setTransform(turned_about(QPointF(), turn) * QTransform::fromTranslate(pivot.x(), pivot.y()));
+    p.drawPixmap(hammer_offset_, hammer_scaled_);
     p.resetTransform();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+}
+
+QSizeF AnvilStage::_hammer_size() const {
+    return hammer_scaled_.deviceIndependentSize();
 }
 
 void AnvilStage::_draw_bar(QPainter& p, QRectF box, Rgba color, double fraction) {
@@ -193,7 +236,7 @@ void AnvilStage::_draw_readouts(QPainter& p) {
     if (hot_showing_ && !hot_panel_.isNull()) {
         const double left = _stage_units().width() - HOT_MARGIN - hot_panel_size_.width();
         p.setOpacity(std::clamp(hot_alpha_, 0.0, 1.0));
-        p.drawImage(QPointF(units_.pxf(left), units_.pxf(HOT_Y)), hot_panel_);
+        p.drawImage(snapped(QPointF(units_.pxf(left), units_.pxf(HOT_Y))), hot_panel_);
         p.setOpacity(1);
         _draw_bar(
             p, QRectF(left, HOT_Y + HOT_PANEL_H + HOT_BAR_GAP, hot_panel_size_.width(), HOT_BAR_H),

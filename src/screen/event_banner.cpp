@@ -123,7 +123,7 @@ void EventBanner::draw_panel(const QPixmap* icon, const QFont& title_font, const
 
 void EventBanner::paint(QPainter& painter, const LayoutUnits& units) const {
     if (!running() || image_.isNull()) return;
-    painter.drawImage(QPointF(units.pxf(x_), units.pxf(y_)), image_);
+    painter.drawImage(QPointF(std::round(units.pxf(x_)), std::round(units.pxf(y_))), image_);
 }
 
 }  // namespace brassvale

@@ -108,11 +108,18 @@ void EventSprite::paint(QPainter& painter, const LayoutUnits& units, qreal dpr) 
     const QPointF top_left = box.center() - QPointF(shown.width() / 2, shown.height() / 2);
     const QPointF c = box.center();
     painter.setOpacity(opacity_);
+    if (scale_ == 1) {
+        painter.drawPixmap(QPointF(std::round(top_left.x()), std::round(top_left.y())), scaled_);
+        painter.setOpacity(1);
+        return;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setTransform(QTransform::fromTranslate(-c.x(), -c.y()) *
                          QTransform::fromScale(scale_, scale_) *
                          QTransform::fromTranslate(c.x(), c.y()));
     painter.drawPixmap(top_left, scaled_);
     painter.resetTransform();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setOpacity(1);
 }
 

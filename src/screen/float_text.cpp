@@ -77,6 +77,7 @@ void FloatText::paint(QPainter& painter, const LayoutUnits& units) const {
                     units.pxf(box_.height()));
     painter.setOpacity(opacity_);
     if (scale_ != 1) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         const QPointF c = px.center();
         painter.setTransform(QTransform::fromTranslate(-c.x(), -c.y()) *
                              QTransform::fromScale(scale_, scale_) *
@@ -84,6 +85,7 @@ void FloatText::paint(QPainter& painter, const LayoutUnits& units) const {
     }
     image_.draw(painter, px.topLeft());
     painter.resetTransform();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setOpacity(1);
 }
 

@@ -15,6 +15,9 @@ namespace {
 
 // How far back along its flight a spark's streak reaches, in seconds of travel.
 constexpr double STREAK_SECONDS = 0.022;
+// The halo around each streak: how much wider, and how strong.
+constexpr double HALO_WIDTH = 2.6;
+constexpr double HALO_ALPHA = 0.28;
 
 }  // namespace
 
@@ -50,30 +53,37 @@ QPointF SparkBurst::position(int i) const {
 void SparkBurst::paint(QPainter& painter, const LayoutUnits& units) const {
     if (alive() == 0) return;
     const double life = age_ / LIFETIME;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(qcolor(blended(COLOR_START, COLOR_END, life)));
+    const Rgba color = blended(COLOR_START, COLOR_END, life);
+    const double scale = units.pxf(1);
     const double t = age_;
-    for (int i = 0; i < amount_; ++i) {
-        const Spark& s = sparks_[static_cast<size_t>(i)];
-        const double vx = s.vx;
-        const double vy = s.vy + GRAVITY * t;
-        const QPointF head = origin_ + QPointF(vx * t, s.vy * t + 0.5 * GRAVITY * t * t);
-        const double speed = std::hypot(vx, vy);
-        // A short streak along the flight, as wide as the spark, thinning toward its tail.
-        const double len = std::max(s.size, speed * STREAK_SECONDS);
-        const double dx = speed > 0 ? vx / speed : 0;
-        const double dy = speed > 0 ? vy / speed : -1;
-        const double half = s.size / 2;
-        const QPointF tail = head - QPointF(dx, dy) * len;
-        const QPointF side(-dy * half, dx * half);
-        const std::array<QPointF, 4> quad = {
-            units.pxf(1) * (head + side + QPointF(dx, dy) * half),
-            units.pxf(1) * (head - side + QPointF(dx, dy) * half),
-            units.pxf(1) * (tail - side * 0.3),
-            units.pxf(1) * (tail + side * 0.3),
-        };
-        painter.drawConvexPolygon(quad.data(), static_cast<int>(quad.size()));
+    // Sparks add their light to what is under them; each streak has a faint wider halo.
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    painter.setCompositionMode(QPainter::CompositionMode_Plus);
+    painter.setPen(Qt::NoPen);
+    for (const double halo : {HALO_WIDTH, 1.0}) {
+        painter.setBrush(qcolor(with_alpha(color, color.a * (halo > 1 ? HALO_ALPHA : 1.0))));
+        for (int i = 0; i < amount_; ++i) {
+            const Spark& s = sparks_[static_cast<size_t>(i)];
+            const double vx = s.vx;
+            const double vy = s.vy + GRAVITY * t;
+            const QPointF head = origin_ + QPointF(vx * t, s.vy * t + 0.5 * GRAVITY * t * t);
+            const double speed = std::hypot(vx, vy);
+            // A short streak along the flight, as wide as the spark, thinning toward its tail.
+            const double len = std::max(s.size, speed * STREAK_SECONDS);
+            const QPointF dir = speed > 0 ? QPointF(vx / speed, vy / speed) : QPointF(0, -1);
+            const double half = s.size * halo / 2;
+            const QPointF tail = head - dir * len;
+            const QPointF side(-dir.y() * half, dir.x() * half);
+            const std::array<QPointF, 4> quad = {
+                scale * (head + side + dir * half),
+                scale * (head - side + dir * half),
+                scale * (tail - side * 0.3),
+                scale * (tail + side * 0.3),
+            };
+            painter.drawConvexPolygon(quad.data(), static_cast<int>(quad.size()));
+        }
     }
+    painter.setCompositionMode(mode);
 }
 
 }  // namespace brassvale

@@ -50,7 +50,9 @@ void TextImage::render(const QString& text, QSizeF box_px, const TextLook& look,
 
 void TextImage::draw(QPainter& painter, QPointF top_left) const {
     if (text_.isEmpty() || image_.isNull()) return;
-    painter.drawImage(top_left + offset_, image_);
+    // On whole pixels the image is copied as it is: sharper, and cheaper for the raster engine.
+    const QPointF at = top_left + offset_;
+    painter.drawImage(QPointF(std::round(at.x()), std::round(at.y())), image_);
 }
 
 void TextImage::clear() {
