@@ -15,6 +15,7 @@
 #include "game/game.h"
 #include "platform/vibrator.h"
 #include "qt_bench_app.h"
+#include "screen/anvil_stage.h"
 #include "screen/main.h"
 #include "screen/support/manual_animation_driver.h"
 #include "sfx/sfx.h"
