@@ -46,7 +46,7 @@ void Main::_show_offline(const OfflineReport& info) {
         away += QString::asprintf(" (paid for the first %lldh)",
                                   static_cast<long long>(trunc_to_int(game.offline_cap_hours())));
     }
-    Label* text = _label(away, 22, C_MUTED, Qt::AlignCenter);
+    Label* text = _label(away, 20, C_MUTED, Qt::AlignCenter);
     text->setWordWrap(true);
     col->addWidget(text);
     Label* gold =

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QSequentialAnimationGroup>
 #include <cmath>
 
 #include "game/convert.h"

@@ -188,6 +188,21 @@ TEST_F(MainFrameTest, GoalLineFollowsAtTheRefreshAndTheHammerOnEveryChange) {
     EXPECT_EQ(stage->hammer_icon(), Game::HAMMERS[1].icon);
 }
 
+TEST_F(MainFrameTest, ModelSignalsAfterTheScreenIsGoneDoNothing) {
+    Main& m = open();
+    m.show_toast(QStringLiteral("Still fading"));
+    m._show_settings();
+    advance_ms(100);
+    screen.reset();
+    advance_ms(3000);
+    game.changed.fire();
+    game.toast.fire("Nobody listens");
+    game.tapped.fire(5, false);
+    game.contract_changed.fire();
+    game.level_up.fire(2);
+    EXPECT_TRUE(sounds.plays.empty());
+}
+
 TEST_F(MainFrameTest, TickBeforeStartDoesNothing) {
     Main m(game, sfx, vibrator);
     m.tick(0.1);

@@ -66,16 +66,19 @@ TEST_F(MainOverlayTest, BackRequestWithADialogOpenOnlyClosesIt) {
     EXPECT_FALSE(std::filesystem::exists(host.save_file()));
 }
 
-TEST_F(MainOverlayTest, AnyMouseButtonOnTheDimLayerClosesTheDialog) {
+TEST_F(MainOverlayTest, AnyMouseButtonOnTheDimLayerActsAsCancel) {
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
         Main& m = open();
-        plain_dialog();
+        int runs = 0;
+        m._confirm(QStringLiteral("Sure?"), [&] { ++runs; });
+        settle();
         ASSERT_TRUE(m.dialog_open());
         // The top left corner of the screen lies outside the panel.
         QTest::mouseClick(m.windowHandle(), button, Qt::NoModifier, QPoint(5, 5));
         settle();
         EXPECT_FALSE(m.dialog_open()) << button;
-        EXPECT_EQ(m.dialog_panel()->findChildren<Label*>().size(), 0) << button;
+        EXPECT_TRUE(m.dialog_panel()->findChildren<Label*>().isEmpty()) << button;
+        EXPECT_EQ(runs, 0) << button;
         screen.reset();
     }
 }
