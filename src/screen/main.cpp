@@ -25,7 +25,13 @@ Main::Main(Game& game_, Sfx& sfx_, Vibrator& vibrator_, QWidget* parent)
 }
 
 Main::~Main() {
-    *_alive = false;
+    // The pieces refer to this screen's layout units and pictures, which are members: they are
+    // taken down first, the toast's animation before the toast it moves.
+    delete _toast_anim;
+    delete _overlay;
+    delete _toast;
+    delete _column;
+    delete _graveyard;
 }
 
 QSize Main::sizeHint() const {
