@@ -263,7 +263,7 @@ bool AnvilStage::event(QEvent* event) {
         case QEvent::TouchEnd:
         case QEvent::TouchCancel:
             _on_hero_input(event);
-            return true;
+            return event->isAccepted();
         default:
             return QWidget::event(event);
     }
@@ -279,13 +279,18 @@ void AnvilStage::mousePressEvent(QMouseEvent* event) {
     _on_hero_input(event);
 }
 
+void AnvilStage::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double click has already come as a press of its own.
+    event->accept();
+}
+
 void AnvilStage::_on_hero_input(QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseButtonPress: {
             auto* mouse = static_cast<QMouseEvent*>(event);
-            // A touch reaches the stage as a touch event; the mouse press made from it is the
-            // same press again.
-            if (from_touchscreen(mouse) || mouse->source() == Qt::MouseEventSynthesizedByQt) {
+            // A touch reaches the stage as a touch event; a mouse press made from it is the same
+            // press again.
+            if (from_touchscreen(mouse)) {
                 event->accept();
                 return;
             }

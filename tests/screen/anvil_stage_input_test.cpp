@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTest>
+#include <memory>
 
 #include "anvil_stage_fixture.h"
 #include "fmt/fmt.h"
@@ -33,7 +34,8 @@ TEST_F(AnvilStageTest, OtherButtonsDoNothing) {
 }
 
 TEST_F(AnvilStageTest, ATouchStrikesOnceEvenWithTheMousePressMadeFromIt) {
-    QPointingDevice* screen = QTest::createTouchDevice();
+    const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+    QPointingDevice* screen = device.get();
     QTest::touchEvent(stage.get(), screen).press(0, px(300, 120));
     QTest::touchEvent(stage.get(), screen).release(0, px(300, 120));
     EXPECT_EQ(taps(), 1);
@@ -48,8 +50,20 @@ TEST_F(AnvilStageTest, ATouchStrikesOnceEvenWithTheMousePressMadeFromIt) {
     EXPECT_EQ(taps(), 1);
 }
 
+// Qt delivers a double click as press, release, press, double click, release.
+TEST_F(AnvilStageTest, ADoubleClickIsTwoStrikes) {
+    press(300, 150);
+    QTest::mousePress(stage.get(), Qt::LeftButton, {}, px(300, 150));
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(px(300, 150)), QPointF(px(300, 150)),
+                    QPointF(px(300, 150)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(stage.get(), &dbl);
+    QTest::mouseRelease(stage.get(), Qt::LeftButton, {}, px(300, 150));
+    EXPECT_EQ(taps(), 2);
+}
+
 TEST_F(AnvilStageTest, EveryFingerThatComesDownStrikes) {
-    QPointingDevice* screen = QTest::createTouchDevice();
+    const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+    QPointingDevice* screen = device.get();
     QTest::touchEvent(stage.get(), screen).press(0, px(100, 100));
     QTest::touchEvent(stage.get(), screen).stationary(0).press(1, px(500, 100));
     QTest::touchEvent(stage.get(), screen).move(0, px(110, 100)).stationary(1);
