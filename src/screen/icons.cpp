@@ -4,21 +4,9 @@
 #include <algorithm>
 
 #include "game/game.h"
+#include "screen/map_icons.h"
 
 namespace brassvale {
-
-namespace {
-
-// The pictures of the five map sites, by expedition id.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 5> MAP_ICONS = {{
-    {"seam", "b_copper_mine"},
-    {"warrens", "e_caravan"},
-    {"halls", "b_mithril_vault"},
-    {"roost", "b_dragonfire_furnace"},
-    {"root", "b_deep_delve"},
-}};
-
-}  // namespace
 
 std::vector<std::string> Icons::names() {
     std::vector<std::string> out;

@@ -145,6 +145,37 @@ class Main : public QWidget {
     void _close_overlay();
     void _confirm(const QString& text, std::function<void()> on_yes);
 
+    // ---- Forge and Upgrade tabs (main_forge_tab.cpp) ---------------------------------------
+    QWidget* _build_smelting_card();
+    QWidget* _build_buy_amount();
+    QWidget* _build_building_row(const BuildingDef& b);
+    QWidget* _build_milestone_row(const BuildingDef& b);
+    QWidget* _build_global_row(const GlobalUpgradeDef& u);
+    // The small drawn ingot of a metal, a square of side size.
+    QWidget* _ingot_chip(const MetalDef& m, double size = 30);
+    // "I" to "XII", held within that range.
+    static QString _roman(int64_t n);
+
+    // ---- Guild tab (main_guild_tab.cpp) ----------------------------------------------------
+    QWidget* _build_contract_card(const std::shared_ptr<Contract>& c);
+    QWidget* _build_scribe_card();
+    QWidget* _build_quest_group(std::string_view kind);  // "daily" or "weekly"
+    QWidget* _build_achievements();
+
+    // ---- Map tab (main_map_tab.cpp) --------------------------------------------------------
+    QWidget* _build_map();
+    QWidget* _build_expedition_card(const ExpeditionDef& e);
+    // The expedition chosen on the map; not saved.
+    std::string _map_sel = "seam";
+
+    // ---- Smith and Deeper tabs (main_smith_tab.cpp) ----------------------------------------
+    QWidget* _build_level_card();
+    QWidget* _build_hammer_row();
+    QWidget* _build_artifact_row(const ArtifactDef& a);
+    QWidget* _build_skill_row(const SkillDef& s);
+    QWidget* _build_prestige_card();
+    QWidget* _build_perk_row(const RunePerkDef& pk);
+
     // ---- dialogs ---------------------------------------------------------------------------
     void _show_offline(const OfflineReport& info);
     void _show_settings();
