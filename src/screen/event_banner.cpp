@@ -16,11 +16,12 @@ namespace brassvale {
 
 namespace {
 
-constexpr double PAD_X = 16;   // units inside the border, left and right
-constexpr double PAD_Y = 10;   // units inside the border, top and bottom
-constexpr double GAP = 14;     // units between the icon and the texts
-constexpr double RADIUS = 14;  // units
-constexpr double BORDER = 2;   // units
+constexpr double PAD_X = 16;      // units inside the border, left and right
+constexpr double PAD_Y = 8;       // units inside the border, top and bottom
+constexpr double GAP = 14;        // units between the icon and the texts
+constexpr double RADIUS = 14;     // units
+constexpr double BORDER = 2;      // units
+constexpr double STAGE_ROOM = 8;  // units kept free on either side of the widest banner
 
 }  // namespace
 
@@ -49,7 +50,8 @@ void EventBanner::show(const QPixmap* icon, const QString& title, const QString&
     sub_ = sub;
     color_ = color;
     run_->stop();
-    draw_panel(icon, title_font, sub_font, std::max(MIN_WIDTH, stage.width() - 2 * 8), units, dpr);
+    draw_panel(icon, title_font, sub_font, std::max(MIN_WIDTH, stage.width() - 2 * STAGE_ROOM),
+               units, dpr);
     const double start = -EDGE_GAP - size_.width();
     const double middle = (stage.width() - size_.width()) / 2;
     const double end = stage.width() + EDGE_GAP;

@@ -103,6 +103,19 @@ TEST_F(AnvilStageTest, SpriteDriftsAcrossWhileBobbing) {
     EXPECT_NEAR(s.x(), W + 20, 1e-9);
 }
 
+TEST(AnimationDuration, SecondsBecomeWholeMillisecondsWithinQtsRange) {
+    struct Case {
+        double seconds;
+        int ms;
+    };
+    for (const Case& c :
+         {Case{9, 9000}, Case{9.9, 9900}, Case{0.0004, 0}, Case{-3, 0}, Case{std::nan(""), 0},
+          Case{1e12, 2147483647}, Case{HUGE_VAL, 2147483647}}) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(duration_ms(c.seconds), c.ms);
+    }
+}
+
 TEST_F(AnvilStageTest, AGemVeinNotCaughtIsHiddenWhenItEndsWithoutASound) {
     start_gem_vein(9);
     plays.clear();
