@@ -12,6 +12,7 @@
 #include "support/draws.h"
 #include "support/fake_host.h"
 #include "support/signal_log.h"
+#include "support/started_game.h"
 
 namespace brassvale {
 namespace {
@@ -21,14 +22,8 @@ using testing::FakeHost;
 using testing::SignalLog;
 using Lines = std::vector<std::string>;
 
-class ContractsTest : public ::testing::Test {
+class ContractsTest : public testing::StartedGame {
   protected:
-    void SetUp() override {
-        game.start();
-        draws.attach(game.rng);
-        log.lines.clear();
-    }
-
     std::shared_ptr<Contract> add(std::string metal = "", int64_t ingots = 0, double cost = 100,
                                   double time = 400) {
         auto c = std::make_shared<Contract>();
@@ -52,11 +47,6 @@ class ContractsTest : public ::testing::Test {
         game.owned["copper_mine"] = 1;
         game.owned["smelter"] = 1;
     }
-
-    FakeHost host;
-    Game game{host};
-    Draws draws;
-    SignalLog log{game};
 };
 
 // Runs whole frames of the model until the board changes; returns the seconds that took.

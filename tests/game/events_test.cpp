@@ -9,6 +9,7 @@
 #include "support/draws.h"
 #include "support/fake_host.h"
 #include "support/signal_log.h"
+#include "support/started_game.h"
 
 namespace brassvale {
 namespace {
@@ -18,14 +19,8 @@ using testing::FakeHost;
 using testing::SignalLog;
 using Lines = std::vector<std::string>;
 
-class EventsTest : public ::testing::Test {
+class EventsTest : public testing::StartedGame {
   protected:
-    void SetUp() override {
-        game.start();
-        draws.attach(game.rng);
-        log.lines.clear();
-    }
-
     // Runs the event step in equal frames until it rolls; returns the seconds that took.
     double seconds_until_roll(double frame) {
         double t = 0;
@@ -35,11 +30,6 @@ class EventsTest : public ::testing::Test {
         }
         return t;
     }
-
-    FakeHost host;
-    Game game{host};
-    Draws draws;
-    SignalLog log{game};
 };
 
 TEST_F(EventsTest, FirstEventAfterFortySecondsWithoutTheForgeBell) {

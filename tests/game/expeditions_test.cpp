@@ -9,6 +9,7 @@
 #include "support/draws.h"
 #include "support/fake_host.h"
 #include "support/signal_log.h"
+#include "support/started_game.h"
 
 namespace brassvale {
 namespace {
@@ -18,12 +19,10 @@ using testing::FakeHost;
 using testing::SignalLog;
 using Lines = std::vector<std::string>;
 
-class ExpeditionsTest : public ::testing::Test {
+class ExpeditionsTest : public testing::StartedGame {
   protected:
     void SetUp() override {
-        game.start();
-        draws.attach(game.rng);
-        log.lines.clear();
+        StartedGame::SetUp();
         // Claims run the achievement check; keep the pay of these tests to the crews' own.
         game.achievements["exped_1"] = true;
     }
@@ -38,11 +37,6 @@ class ExpeditionsTest : public ::testing::Test {
         log.lines.clear();
         return game.expeditions.back();
     }
-
-    FakeHost host;
-    Game game{host};
-    Draws draws;
-    SignalLog log{game};
 };
 
 TEST_F(ExpeditionsTest, CrewSlotsGrowWithTheLevel) {

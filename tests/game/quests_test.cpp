@@ -9,6 +9,7 @@
 #include "support/draws.h"
 #include "support/fake_host.h"
 #include "support/signal_log.h"
+#include "support/started_game.h"
 
 namespace brassvale {
 namespace {
@@ -21,14 +22,8 @@ using Lines = std::vector<std::string>;
 // Shuffle draws that leave the templates in table order: at step i, j = floor(0.99 x (i + 1)) = i.
 constexpr std::initializer_list<double> KEEP_ORDER = {0.99, 0.99, 0.99, 0.99, 0.99, 0.99, 0.99};
 
-class QuestsTest : public ::testing::Test {
+class QuestsTest : public testing::StartedGame {
   protected:
-    void SetUp() override {
-        game.start();
-        draws.attach(game.rng);
-        log.lines.clear();
-    }
-
     std::shared_ptr<Quest> quest(std::string stat, int64_t n, int64_t base, int64_t gems,
                                  int64_t runes) {
         auto q = std::make_shared<Quest>();
@@ -40,11 +35,6 @@ class QuestsTest : public ::testing::Test {
         q->runes = runes;
         return q;
     }
-
-    FakeHost host;
-    Game game{host};
-    Draws draws;
-    SignalLog log{game};
 };
 
 struct WeekCase {
