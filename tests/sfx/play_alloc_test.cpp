@@ -23,6 +23,10 @@ void* allocate(std::size_t size) {
 
 }  // namespace
 
+// GCC sees free() inside an operator delete and takes it for a mismatch; here malloc and free
+// are the pair, by design.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     if (void* p = allocate(size)) return p;
     throw std::bad_alloc();
