@@ -27,12 +27,25 @@ void Main::_build_map_rows() {
 }
 
 void Main::_build_smith_rows() {
-    _add_row(_info_card(QStringLiteral(
-        "Your level, the hammers, the artifacts and the skill branches will be here.")));
+    _add_row(_build_level_card());
+    _add_row(_section(QStringLiteral("Hammers  (gems)"), "h_iron"));
+    _add_row(_build_hammer_row());
+    _add_row(_section(QStringLiteral("Artifacts  (gems)"), "a_ember_heart"));
+    for (const ArtifactDef& a : Game::ARTIFACTS)
+        _add_row(_build_artifact_row(a));
+    for (const SkillBranch& branch : Game::SKILLS) {
+        const QString name =
+            QString::fromUtf8(branch.branch.data(), static_cast<qsizetype>(branch.branch.size()));
+        _add_row(_section(name + QStringLiteral(" skills"), branch.icon));
+        for (const SkillDef& s : branch.skills)
+            _add_row(_build_skill_row(s));
+    }
 }
 
 void Main::_build_deeper_rows() {
-    _add_row(_info_card(QStringLiteral("The delve card and the rune perks will be here.")));
+    _add_row(_build_prestige_card());
+    for (const RunePerkDef& pk : Game::RUNE_PERKS)
+        _add_row(_build_perk_row(pk));
 }
 
 }  // namespace brassvale

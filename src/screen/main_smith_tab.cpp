@@ -1,0 +1,330 @@
+// The SMITH tab's rows (the level card, the hammer row, the artifact and skill rows) and the
+// DEEPER tab's rows (the delve card and the rune perk rows): the progress that outlasts a delve,
+// bought with gems, skill points and runestones.
+
+#include <algorithm>
+#include <charconv>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "fmt/fmt.h"
+#include "game/convert.h"
+#include "screen/main.h"
+#include "sfx/sfx.h"
+
+namespace brassvale {
+
+namespace {
+
+constexpr double TITLE_SIZE = 24;
+constexpr double CARD_TITLE_SIZE = 30;
+// Wide enough for "LEVEL UP" on one line; every row of these tabs uses it, so the buttons
+// line up in one column.
+constexpr double ROW_BUTTON_W = 160;
+constexpr double CARD_BORDER = 2;
+constexpr double CARD_GAP = 8;
+constexpr double XP_LINE_SIZE = 18;
+constexpr double XP_BAR_H = 10;
+constexpr double GAIN_SIZE = 22;
+constexpr double STATS_SIZE = 17;
+constexpr double DELVE_BUTTON_H = 84;
+constexpr double DELVE_BUTTON_FONT = 28;
+constexpr double DELVE_FILL_DARKEN = 0.35;
+
+// The pips of a skill: one filled circle per level learned, an empty one per level to go.
+constexpr std::string_view PIP_ON = "\u25CF";
+constexpr std::string_view PIP_OFF = "\u25CB";
+
+// Row texts are formatted into one fixed buffer and handed to set_text_utf8, which converts
+// them only when they differ from what is shown: an unchanged refresh allocates nothing.
+char line_buf[512];
+
+__attribute__((format(printf, 1, 2))) std::string_view line(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(line_buf, sizeof line_buf, format, args);
+    va_end(args);
+    if (n < 0) return {};
+    return {line_buf, std::min(static_cast<size_t>(n), sizeof line_buf - 1)};
+}
+
+QString qs(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+long long ll(int64_t v) {
+    return static_cast<long long>(v);
+}
+
+// A factor as a decimal number that always shows a decimal point: 15 reads "15.0", 1.6 "1.6".
+std::string decimal(double v) {
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    if (ec != std::errc()) return "0.0";
+    std::string s(buf, end);
+    if (s.find_first_of(".eEni") == std::string::npos) s += ".0";
+    return s;
+}
+
+// A row title: a bold text in the ordinary colour, filled in by the row updater.
+Label* title_label(Main& m) {
+    Label* l = m._label(QString(), TITLE_SIZE, C_TEXT);
+    l->set_bold(true);
+    l->setWordWrap(true);
+    return l;
+}
+
+// The text column of a row: its title and the explanatory text under it.
+void add_texts(UnitBox* column, Label* title, Label* desc) {
+    column->addStretch(1);
+    column->addWidget(title);
+    column->addWidget(desc);
+    column->addStretch(1);
+}
+
+}  // namespace
+
+// ---- SMITH -------------------------------------------------------------------------------------
+
+QWidget* Main::_build_level_card() {
+    auto* card = new Panel(_units, _flat_shared(C_PANEL, 14, C_XP, CARD_BORDER));
+    auto* col = new UnitBox(QBoxLayout::TopToBottom, _units, CARD_GAP, card);
+    col->set_unit_margins(0, 4, 0, 6);
+    Label* title = _outline(_label(QString(), CARD_TITLE_SIZE, C_XP), 3);
+    title->set_bold(true);
+    title->setWordWrap(true);
+    col->addWidget(title);
+    col->addWidget(
+        _desc(QStringLiteral("Earn XP by tapping, building, upgrading and delivering contracts. "
+                             "Every level grants a skill point. Skills are permanent.")));
+    Label* xp_line = _label(QString(), XP_LINE_SIZE, C_MUTED);
+    col->addWidget(xp_line);
+    Bar* bar = _bar(C_XP, XP_BAR_H);
+    col->addWidget(bar);
+
+    _rows.push_back([this, title, xp_line, bar] {
+        const Game& g = game;
+        title->set_text_utf8(line("Level %lld   \u00B7   %lld skill point%s", ll(g.level),
+                                  ll(g.skill_points), g.skill_points == 1 ? "" : "s"));
+        const double need = Game::xp_for_level(g.level);
+        xp_line->set_text_utf8(line("%s / %s XP", Fmt::num(g.xp).c_str(), Fmt::num(need).c_str()));
+        bar->set_value(need > 0 ? g.xp / need * 100 : 0);
+    });
+    return card;
+}
+
+QWidget* Main::_build_hammer_row() {
+    const HammerDef& cur = game.hammer();
+    const HammerDef& next = game.next_hammer();
+
+    if (next.name.empty()) {
+        // Every hammer is owned: the finest one, with nothing left to buy.
+        RowFrame f = _row_frame(cur.icon);
+        Label* title = title_label(*this);
+        title->setText(qs(cur.name) + QStringLiteral("  (equipped)"));
+        add_texts(
+            f.column, title,
+            _desc(QString::asprintf("The finest hammer in the mountain. Tap x%s, crits %lldx.",
+                                    decimal(cur.tap).c_str(), ll(trunc_to_int(cur.crit)))));
+        return f.card;
+    }
+
+    RowFrame f = _row_frame(next.icon);
+    Label* title = title_label(*this);
+    title->setText(qs(next.name));
+    add_texts(
+        f.column, title,
+        _desc(qs(next.desc) + QStringLiteral("  Using: ") + qs(cur.name) + QStringLiteral(".")));
+    Button* buy = _buy_button(ROW_BUTTON_W);
+    buy->setObjectName(QStringLiteral("hammer_buy"));
+    f.row->addWidget(buy, 0, Qt::AlignVCenter);
+
+    const int64_t cost = next.cost;
+    _rows.push_back([this, buy, cost] {
+        buy->set_text_utf8(line("BUY\n%lld \u25C6", ll(cost)));
+        _set_buy_style(buy, game.gems >= cost, C_GEM);
+    });
+    connect(buy, &QAbstractButton::clicked, this, [this] {
+        if (!game.buy_hammer()) {
+            sfx.play("nope");
+            return;
+        }
+        sfx.play("prestige", -2, 0.9);
+        show_toast(QStringLiteral("New hammer: ") + qs(game.hammer().name));
+        // The row's hammers are fixed when it is built: build it again for the next in line,
+        // or as the finest hammer after the last one.
+        _rebuild_list();
+        if (auto* renewed = _list->findChild<Button*>(QStringLiteral("hammer_buy")))
+            _pulse(renewed);
+    });
+    return f.card;
+}
+
+QWidget* Main::_build_artifact_row(const ArtifactDef& a) {
+    RowFrame f = _row_frame(a.icon);
+    Label* title = title_label(*this);
+    add_texts(f.column, title, _desc(qs(a.desc)));
+    Button* buy = _buy_button(ROW_BUTTON_W);
+    f.row->addWidget(buy, 0, Qt::AlignVCenter);
+
+    _rows.push_back([this, &a, title, buy] {
+        const int64_t lvl = game.artifact_level(a.id);
+        title->set_text_utf8(line("%.*s  %lld/%lld", static_cast<int>(a.name.size()), a.name.data(),
+                                  ll(lvl), ll(a.max)));
+        if (lvl >= a.max) {
+            buy->set_text_utf8("MAXED");
+            _set_buy_style(buy, false);
+            return;
+        }
+        const int64_t cost = game.artifact_cost(a);
+        buy->set_text_utf8(line("LEVEL UP\n%lld \u25C6", ll(cost)));
+        _set_buy_style(buy, game.gems >= cost, C_GEM);
+    });
+    connect(buy, &QAbstractButton::clicked, this, [this, &a, buy] {
+        if (!game.buy_artifact(a)) {
+            sfx.play("nope");
+            return;
+        }
+        sfx.play("coin", 0, 1.3);
+        _pulse(buy);
+    });
+    return f.card;
+}
+
+QWidget* Main::_build_skill_row(const SkillDef& s) {
+    auto* card = new Panel(_units, _flat_shared(C_PANEL, 14));
+    auto* row = new UnitBox(QBoxLayout::LeftToRight, _units, 14, card);
+    auto* column = new UnitBox(QBoxLayout::TopToBottom, _units, 4);
+    row->addLayout(column, 1);
+    Label* title = title_label(*this);
+    add_texts(column, title, _desc(qs(s.desc)));
+    Button* learn = _buy_button(ROW_BUTTON_W);
+    row->addWidget(learn, 0, Qt::AlignVCenter);
+
+    _rows.push_back([this, &s, title, learn] {
+        const int64_t lvl = std::clamp<int64_t>(game.skill_level(s.id), 0, Game::SKILL_MAX);
+        char pips[Game::SKILL_MAX * 3 + 1];
+        size_t n = 0;
+        for (int64_t i = 0; i < Game::SKILL_MAX; ++i) {
+            const std::string_view pip = i < lvl ? PIP_ON : PIP_OFF;
+            std::memcpy(pips + n, pip.data(), pip.size());
+            n += pip.size();
+        }
+        pips[n] = '\0';
+        title->set_text_utf8(
+            line("%.*s  %s", static_cast<int>(s.name.size()), s.name.data(), pips));
+        if (game.skill_level(s.id) >= Game::SKILL_MAX) {
+            learn->set_text_utf8("MAXED");
+            _set_buy_style(learn, false);
+            return;
+        }
+        learn->set_text_utf8("LEARN");
+        _set_buy_style(learn, game.skill_points > 0, C_XP);
+    });
+    connect(learn, &QAbstractButton::clicked, this, [this, &s, learn] {
+        if (!game.buy_skill(s.id)) {
+            sfx.play("nope");
+            return;
+        }
+        sfx.play("coin", 0, 1.5);
+        _pulse(learn);
+    });
+    return card;
+}
+
+// ---- DEEPER ------------------------------------------------------------------------------------
+
+QWidget* Main::_build_prestige_card() {
+    auto* card = new Panel(_units, _flat_shared(C_PANEL, 14, C_RUNE, CARD_BORDER));
+    auto* col = new UnitBox(QBoxLayout::TopToBottom, _units, CARD_GAP, card);
+    col->set_unit_margins(0, 4, 0, 6);
+    Label* title = _outline(_label(QStringLiteral("Delve Deeper"), CARD_TITLE_SIZE, C_RUNE), 3);
+    title->set_bold(true);
+    col->addWidget(title);
+    col->addWidget(_desc(QStringLiteral(
+        "Abandon this hold and dig a new one. You keep runestones, perks, gems, hammers, "
+        "artifacts, skills and achievements; gold, buildings and gold upgrades reset. Each "
+        "unspent runestone gives +5% income and tap power.")));
+    Label* gain_line = _label(QString(), GAIN_SIZE, C_TEXT);
+    gain_line->setWordWrap(true);
+    col->addWidget(gain_line);
+    Label* stats_line = _label(QString(), STATS_SIZE, C_MUTED);
+    stats_line->setWordWrap(true);
+    col->addWidget(stats_line);
+    auto* delve = new Button(_units);
+    delve->setObjectName(QStringLiteral("delve"));
+    _style_button(delve, darkened(C_RUNE, DELVE_FILL_DARKEN), DELVE_BUTTON_FONT, 16);
+    delve->size_units.h = DELVE_BUTTON_H;
+    delve->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    delve->apply_units();
+    col->addWidget(new Gap(_units, 0, 2));
+    col->addWidget(delve);
+
+    _rows.push_back([this, gain_line, stats_line, delve] {
+        const Game& g = game;
+        const int64_t gain = g.prestige_gain();
+        if (gain > 0)
+            gain_line->set_text_utf8(line("Delve now for +%lld runestones", ll(gain)));
+        else
+            gain_line->set_text_utf8(line("Next runestone needs more all-time gold (%s so far)",
+                                          Fmt::num(g.all_time_gold).c_str()));
+        stats_line->set_text_utf8(line("Delves: %lld   \u00B7   Runestones earned: %lld",
+                                       ll(g.delves), ll(g.runestones_earned)));
+        delve->set_text_utf8(gain > 0 ? "DELVE DEEPER" : "NOT YET");
+        // The one list button that is ever disabled: there is nothing to delve for.
+        if (delve->isEnabled() != (gain > 0)) delve->setEnabled(gain > 0);
+    });
+    connect(delve, &QAbstractButton::clicked, this, [this] {
+        if (!game.can_prestige()) {
+            sfx.play("nope");
+            return;
+        }
+        _confirm(QString::asprintf("Delve deeper for +%lld runestones?", ll(game.prestige_gain())),
+                 [this] {
+                     // The gain is worked out again by the delve itself; should it have
+                     // vanished while the question was open, nothing happens.
+                     if (!game.can_prestige()) {
+                         sfx.play("nope");
+                         return;
+                     }
+                     game.prestige();
+                     sfx.play("prestige", 0, 1);
+                     _set_tab(FORGE);
+                 });
+    });
+    return card;
+}
+
+QWidget* Main::_build_perk_row(const RunePerkDef& pk) {
+    RowFrame f = _row_frame(pk.icon);
+    Label* title = title_label(*this);
+    add_texts(f.column, title, _desc(qs(pk.desc)));
+    Button* buy = _buy_button(ROW_BUTTON_W);
+    f.row->addWidget(buy, 0, Qt::AlignVCenter);
+
+    _rows.push_back([this, &pk, title, buy] {
+        const int64_t lvl = game.perk_level(pk.id);
+        title->set_text_utf8(line("%.*s  %lld/%lld", static_cast<int>(pk.name.size()),
+                                  pk.name.data(), ll(lvl), ll(pk.max)));
+        if (lvl >= pk.max) {
+            buy->set_text_utf8("MAXED");
+            _set_buy_style(buy, false);
+            return;
+        }
+        const int64_t cost = game.perk_cost(pk);
+        buy->set_text_utf8(line("BUY\n%lld \u25C8", ll(cost)));
+        _set_buy_style(buy, game.runestones >= cost, C_RUNE);
+    });
+    connect(buy, &QAbstractButton::clicked, this, [this, &pk, buy] {
+        if (!game.buy_perk(pk)) {
+            sfx.play("nope");
+            return;
+        }
+        sfx.play("prestige", 0, 1);
+        _pulse(buy);
+    });
+    return f.card;
+}
+
+}  // namespace brassvale
