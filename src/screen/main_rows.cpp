@@ -16,14 +16,22 @@ void Main::_build_upgrade_rows() {
 }
 
 void Main::_build_guild_rows() {
-    _add_row(_info_card(QStringLiteral(
-        "The contract board, the daily and weekly quests and the achievements will be here.")));
+    _add_row(_section(QStringLiteral("Contract board"), "g_contract"));
+    for (const std::shared_ptr<Contract>& c : game.contracts)
+        if (c) _add_row(_build_contract_card(c));
+    if (static_cast<int64_t>(game.contracts.size()) < Game::CONTRACT_SLOTS)
+        _add_row(_build_scribe_card());
+    _add_row(_section(QStringLiteral("Daily quests"), "g_trophy"));
+    _add_row(_build_quest_group("daily"));
+    _add_row(_section(QStringLiteral("Weekly quests"), "c_runestone"));
+    _add_row(_build_quest_group("weekly"));
     _add_row(_section(_achievements_title(), "g_trophy"));
+    _add_row(_build_achievements());
 }
 
 void Main::_build_map_rows() {
-    _add_row(_info_card(QStringLiteral(
-        "The map of the depths and the card of the chosen expedition will be here.")));
+    _add_row(_build_map());
+    _add_row(_build_expedition_card(game.expedition(_map_sel)));
 }
 
 void Main::_build_smith_rows() {
