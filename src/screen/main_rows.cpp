@@ -6,13 +6,27 @@
 namespace brassvale {
 
 void Main::_build_forge_rows() {
-    _add_row(_info_card(QStringLiteral(
-        "The smelting card, the buy-amount selector and a row for every building will be here.")));
+    _add_row(_build_smelting_card());
+    _add_row(_build_buy_amount());
+    for (const BuildingDef& b : Game::BUILDINGS)
+        _add_row(_build_building_row(b));
 }
 
 void Main::_build_upgrade_rows() {
-    _add_row(_info_card(
-        QStringLiteral("Mastery upgrades for your buildings and the gold upgrades will be here.")));
+    bool any = false;
+    for (const BuildingDef& b : Game::BUILDINGS) {
+        if (!game.milestone_available(b.id)) continue;
+        _add_row(_build_milestone_row(b));
+        any = true;
+    }
+    for (const GlobalUpgradeDef& u : Game::GLOBAL_UPGRADES) {
+        if (game.global_tier(u.id) >= u.tiers) continue;
+        _add_row(_build_global_row(u));
+        any = true;
+    }
+    if (!any)
+        _add_row(_info_card(QStringLiteral(
+            "Everything's bought. Build more forges to unlock mastery upgrades.")));
 }
 
 void Main::_build_guild_rows() {
