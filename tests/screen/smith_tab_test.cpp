@@ -348,8 +348,11 @@ TEST_F(SmithTabTest, ScreenshotMidGameSkills) {
     mid_game();
     Main& m = open_smith();
     frames(12, 1.0 / 60);
-    QScrollBar* bar = m.list_scroll()->verticalScrollBar();
-    bar->setValue(bar->maximum());
+    // From the last artifacts down into the skill branches.
+    Label* mining = find_label(m.list_content(), "Mining skills");
+    ASSERT_NE(mining, nullptr);
+    const int y = mining->mapTo(m.list_content(), QPoint(0, 0)).y();
+    m.list_scroll()->verticalScrollBar()->setValue(y - m.units().px(260));
     shoot("mid_game_skills");
 }
 
