@@ -48,6 +48,8 @@ constexpr double OPTION_H = 56;
 constexpr double OPTION_FONT = 20;
 constexpr double CHIP_MARGIN_X = 10;
 constexpr double CHIP_RADIUS = 12;
+// The UPGRADE tab's buttons are a little wider, for the word "UPGRADE".
+constexpr double UPGRADE_BUTTON_W = 152;
 
 // Clicks are quiet and pitched up so that browsing the options stays light.
 constexpr double CLICK_DB = -8;
@@ -71,6 +73,12 @@ long long ll(int64_t v) {
 // Shows or hides a widget only when that changes, so that a steady refresh lays nothing out.
 void set_shown(QWidget* w, bool show) {
     if (w->isHidden() == show) w->setVisible(show);
+}
+
+// Keeps a row's texts together, centred beside the icon, when the icon is the taller.
+void centre_texts(RowFrame& f) {
+    f.column->insertStretch(0, 1);
+    f.column->addStretch(1);
 }
 
 QString qstr(std::string_view s) {
@@ -268,6 +276,7 @@ QWidget* Main::_build_building_row(const BuildingDef& b) {
     Label* next = _label(QString(), SMALL_SIZE, C_XP);
     f.column->addWidget(next);
     f.column->addWidget(_desc(qstr(b.desc)));
+    centre_texts(f);
     Button* buy = _buy_button();
     f.row->addWidget(buy, 0, Qt::AlignVCenter);
 
@@ -313,7 +322,8 @@ QWidget* Main::_build_milestone_row(const BuildingDef& b) {
     f.column->addWidget(_desc(QStringLiteral("%1 %2s earned it: this building's income x2.")
                                   .arg(need)
                                   .arg(qstr(b.name))));
-    Button* buy = _buy_button();
+    centre_texts(f);
+    Button* buy = _buy_button(UPGRADE_BUTTON_W);
     f.row->addWidget(buy, 0, Qt::AlignVCenter);
 
     const std::string id(b.id);
@@ -339,7 +349,8 @@ QWidget* Main::_build_global_row(const GlobalUpgradeDef& u) {
     title->set_bold(true);
     f.column->addWidget(title);
     f.column->addWidget(_desc(qstr(u.desc)));
-    Button* buy = _buy_button();
+    centre_texts(f);
+    Button* buy = _buy_button(UPGRADE_BUTTON_W);
     f.row->addWidget(buy, 0, Qt::AlignVCenter);
 
     const GlobalUpgradeDef* up = &u;  // a row of the catalogue, alive for the whole run

@@ -25,8 +25,8 @@ void Main::_build_upgrade_rows() {
         any = true;
     }
     if (!any)
-        _add_row(_info_card(QStringLiteral(
-            "Everything's bought. Build more forges to unlock mastery upgrades.")));
+        _add_row(_info_card(
+            QStringLiteral("Everything's bought. Build more forges to unlock mastery upgrades.")));
 }
 
 void Main::_build_guild_rows() {
