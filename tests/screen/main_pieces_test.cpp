@@ -13,6 +13,9 @@ class MainPiecesTest : public MainFixture {
   protected:
     // A button of its own in a row of the list, so that the pointer can reach it.
     Button* listed_buy_button() {
+        // Alone in the list, so that it sits in view whatever the tab holds.
+        screen->_tab_rows[Main::FORGE] = [] {};
+        screen->_rebuild_list();
         RowFrame f = screen->_row_frame("b_prospector");
         Button* b = screen->_buy_button();
         f.row->addWidget(b);
