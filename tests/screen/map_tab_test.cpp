@@ -209,6 +209,37 @@ TEST_F(MapTabTest, PressOnASiteChoosesItAndTheChoiceSurvivesTabSwitches) {
     EXPECT_NE(find_label(card(), QStringLiteral("Goblin Warrens")), nullptr);
 }
 
+TEST_F(MapTabTest, ATouchPressPicksASiteOnce) {
+    Main& m = open_map();
+    const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+    QPointingDevice* touchscreen = device.get();
+    MapView* v = map();
+    const QPoint at = v->site_point(exp("warrens")).toPoint();
+    const size_t played = sounds.plays.size();
+    QTest::touchEvent(v, touchscreen).press(0, at, v);
+    settle();
+    // The pick rebuilt the list: the finger lifts over the new map.
+    QTest::touchEvent(map(), touchscreen).release(0, at, map());
+    settle();
+    EXPECT_EQ(m._map_sel, "warrens");
+    EXPECT_EQ(sounds.plays.size(), played + 1) << "one press, one choice";
+}
+
+TEST_F(MapTabTest, TheChosenSitesHaloBreathesWithTheClock) {
+    Main& m = open_map();
+    const double px = m.units().px_per_unit();
+    // 4T = pi/2 gives the widest halo (46 units), 4T = 3 pi/2 the narrowest (42).
+    auto pixel_45_out = [&](qint64 ms) {
+        m.hero()->clock_ms = [ms] { return ms; };
+        const QImage image = map()->grab().toImage();
+        const QPointF c = map()->site_point(exp("seam"));
+        return image.pixelColor(QPointF(c.x() + 45 * px, c.y()).toPoint());
+    };
+    const QColor wide = pixel_45_out(393);     // 4 x 0.3927 s = pi / 2
+    const QColor narrow = pixel_45_out(1178);  // 4 x 1.1781 s = 3 pi / 2
+    EXPECT_GT(wide.red(), narrow.red()) << "the pale halo covers it only at its widest";
+}
+
 TEST_F(MapTabTest, OnlyPressesNearerThan52UnitsPickASite) {
     Main& m = open_map();
     m._map_sel = "warrens";
