@@ -81,6 +81,13 @@ void centre_texts(RowFrame& f) {
     f.column->addStretch(1);
 }
 
+// The look of a switch or an option: the same fill whether or not the pointer is over it,
+// darker while pressed.
+void set_choice_look(Main& m, Button* b, Rgba fill) {
+    const Look look = m._flat_shared(fill);
+    b->set_looks(look, look, m._flat_shared(darkened(fill, 0.15)), m._flat_shared(C_DISABLED));
+}
+
 QString qstr(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
@@ -205,9 +212,7 @@ QWidget* Main::_build_smelting_card() {
             ml.info->set_text_utf8(print(buf, "ingots %s   %s", count.c_str(), status.c_str()));
             if (ml.shown_on != !off) {
                 ml.shown_on = !off;
-                const Look look = _flat_shared(off ? C_PANEL_DARK : C_ACCENT);
-                ml.toggle->set_normal_look(look);
-                ml.toggle->set_hover_look(look);
+                set_choice_look(*this, ml.toggle, off ? C_PANEL_DARK : C_ACCENT);
                 ml.toggle->set_text_color(off ? C_MUTED : C_TEXT);
                 ml.toggle->set_text_utf8(off ? "OFF" : "ON");
             }
@@ -256,9 +261,7 @@ QWidget* Main::_build_buy_amount() {
             const bool chosen = BUY_OPTIONS[i].value == game.buy_amount;
             if (shown[i] == chosen) continue;
             shown[i] = chosen;
-            const Look look = _flat_shared(chosen ? C_ACCENT : C_PANEL);
-            options[i]->set_normal_look(look);
-            options[i]->set_hover_look(look);
+            set_choice_look(*this, options[i], chosen ? C_ACCENT : C_PANEL);
         }
     });
     return w;

@@ -405,6 +405,21 @@ TEST_F(ForgeTabTest, TheSmeltingCardUsesThirtyUnitChips) {
     EXPECT_EQ(chip->width(), m.units().px(30));
 }
 
+TEST_F(ForgeTabTest, ANewWindowHeightResizesTheDrawnPieces) {
+    game.owned["smelter"] = 1;
+    game.owned["copper_mine"] = 1;
+    Main& m = open();
+    auto* chip = metal_line("Copper  ·  2 copper ore")->findChild<IngotChip*>();
+    auto* dot = list()->findChild<ColorDot*>();
+    const int chip_before = chip->width();
+    const int dot_before = dot->width();
+    m.resize(540, 1200);
+    settle();
+    EXPECT_EQ(chip->width(), m.units().px(30));
+    EXPECT_GT(chip->width(), chip_before);
+    EXPECT_GT(dot->width(), dot_before);
+}
+
 // ---- screenshot ------------------------------------------------------------------------------
 
 class ForgeTabScreenshotTest : public ForgeTabTest {
