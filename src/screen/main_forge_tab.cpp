@@ -2,6 +2,7 @@
 // UPGRADE tab (masteries that are due and gold upgrades below their last tier), with the drawn
 // ingot chip and the numerals of the mastery titles.
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <optional>
