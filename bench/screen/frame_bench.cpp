@@ -46,6 +46,7 @@ struct FrameRig {
         testing::make_late_game(game);
         sfx.start();
         animations.install();
+        main.setAttribute(Qt::WA_OpaquePaintEvent);  // as the program sets it
         main.resize(540, 960);
         main.start();
         main.show();
