@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygonF>
 #include <QTouchEvent>
 #include <algorithm>
@@ -180,21 +181,39 @@ void MapView::scale_pictures() {
     }
 }
 
-const QPainterPath& MapView::label_path(size_t i, const QString& text) {
+const QImage& MapView::label_image(size_t i, const QString& text, Rgba color) {
     const QFont font = unit_font(units_, LABEL_SIZE, true);
+    const QRgb rgb = qcolor(color).rgba();
     if (font.pixelSize() != label_px_) {
         label_px_ = font.pixelSize();
         label_texts_ = {};
     }
-    if (label_texts_[i] != text || label_paths_[i].isEmpty()) {
-        // Centred on x = 0 with its baseline at y = 0; placed under the site when painted.
+    LabelImage& l = labels_[i];
+    if (l.image.isNull() || label_texts_[i] != text || l.color != rgb) {
+        // Stroking the glyph outlines is the dearest part of the map, so each label is drawn
+        // once into an image, centred on x = 0 with its baseline at y = 0, until it changes.
         const double w = QFontMetricsF(font).horizontalAdvance(text);
         QPainterPath path;
         path.addText(-w / 2, 0, font, text);
-        label_paths_[i] = path;
+        const double o = units_.pxf(LABEL_OUTLINE);
+        const QRectF box = path.boundingRect().adjusted(-o, -o, o, o);
+        const qreal dpr = devicePixelRatioF();
+        l.image =
+            QImage((box.size() * dpr).toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+        l.image.setDevicePixelRatio(dpr);
+        l.image.fill(Qt::transparent);
+        QPainter p(&l.image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(-box.topLeft());
+        QPen outline(qcolor(LABEL_OUTLINE_COLOR), o);
+        outline.setJoinStyle(Qt::RoundJoin);
+        p.strokePath(path, outline);
+        p.fillPath(path, qcolor(color));
+        l.offset = box.topLeft();
+        l.color = rgb;
         label_texts_[i] = text;
     }
-    return label_paths_[i];
+    return l.image;
 }
 
 void MapView::paintEvent(QPaintEvent*) {
@@ -292,14 +311,8 @@ void MapView::paint_site(QPainter& p, size_t i, const ExpeditionDef& e, double t
         p.drawPolyline(points.data(), CIRCLE_POINTS);
     }
 
-    const QPainterPath& label = label_path(i, look.label);
-    p.save();
-    p.translate(c.x(), c.y() + units_.pxf(LABEL_DROP));
-    QPen outline(qcolor(LABEL_OUTLINE_COLOR), units_.pxf(LABEL_OUTLINE));
-    outline.setJoinStyle(Qt::RoundJoin);
-    p.strokePath(label, outline);
-    p.fillPath(label, qcolor(look.label_color));
-    p.restore();
+    const QImage& label = label_image(i, look.label, look.label_color);
+    p.drawImage(c + QPointF(0, units_.pxf(LABEL_DROP)) + labels_[i].offset, label);
 }
 
 }  // namespace brassvale

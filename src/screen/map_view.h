@@ -4,7 +4,7 @@
 // ring in the colour of its state and a progress arc while a crew is out. Drawn from the model
 // on every repaint; a press on a site picks it.
 
-#include <QPainterPath>
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 #include <array>
@@ -77,7 +77,7 @@ class MapView : public QWidget, public UnitSized {
     void paint_route(QPainter& p);
     void paint_site(QPainter& p, size_t i, const ExpeditionDef& e, double t);
     void scale_pictures();
-    const QPainterPath& label_path(size_t i, const QString& text);
+    const QImage& label_image(size_t i, const QString& text, Rgba color);
 
     const Game& game_;
     const Icons& icons_;
@@ -89,8 +89,13 @@ class MapView : public QWidget, public UnitSized {
     std::array<QPixmap, SITES> pictures_;
     std::array<QPixmap, SITES> shaded_;
     int pictures_px_ = 0;
-    // The label outlines, remade when their text or the font size changes.
-    std::array<QPainterPath, SITES> label_paths_;
+    // The outlined labels, remade when their text, colour or the font size changes.
+    struct LabelImage {
+        QImage image;
+        QPointF offset;  // of the image's top-left from the label's centred baseline
+        QRgb color = 0;
+    };
+    std::array<LabelImage, SITES> labels_;
     std::array<QString, SITES> label_texts_;
     int label_px_ = 0;
 };
