@@ -113,6 +113,18 @@ TEST_F(MapTabTest, TheMapComesFirstThenTheChosenSitesCard) {
     EXPECT_EQ(m._rows.size(), 2u);
 }
 
+TEST_F(MapTabTest, TheMapFollowsTheWindowHeight) {
+    Main& m = open_map();
+    screen->resize(720, 1280);
+    settle();
+    EXPECT_EQ(map()->height(), m.units().px(MapView::HEIGHT));
+    EXPECT_EQ(map()->height(), 501);  // 470 of 1200 units at 1280 pixels
+    // The pictures and labels are drawn at the new size: the ring is still where it belongs.
+    const QImage image = map()->grab().toImage();
+    const QPointF c = map()->site_point(exp("seam"));
+    EXPECT_TRUE(near_at(image, c + QPointF(m.units().pxf(MapView::DISC_RADIUS), 0), C_GOLD));
+}
+
 TEST_F(MapTabTest, SitesAtLevelOneShowOnlyTheFirstOpen) {
     open_map();
     MapView* v = map();
