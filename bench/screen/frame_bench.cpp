@@ -46,7 +46,6 @@ struct FrameRig {
         testing::make_late_game(game);
         sfx.start();
         animations.install();
-        main.setAttribute(Qt::WA_OpaquePaintEvent);  // as the program sets it
         main.resize(540, 960);
         main.start();
         main.show();

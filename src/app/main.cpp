@@ -54,9 +54,6 @@ int main(int argc, char** argv) {
 
     Main main(game, sfx, vibrator);
     main.setWindowTitle(QStringLiteral("Brassvale"));
-    // The screen paints every pixel of the window (the background picture covers it, or a solid
-    // fill), so Qt need not clear what is about to be painted over, every frame.
-    main.setAttribute(Qt::WA_OpaquePaintEvent);
     main.setMinimumSize(MIN_W, MIN_H);
     main.resize(WINDOW_W, WINDOW_H);
     ScreenSaverInhibitor keep_awake;

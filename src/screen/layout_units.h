@@ -2,6 +2,7 @@
 // Sizes on screen are layout units of a screen 1200 units high; this turns them into pixels for
 // the window's current height.
 
+#include <algorithm>
 #include <cmath>
 
 namespace brassvale {
@@ -17,7 +18,9 @@ class LayoutUnits {
     double px_per_unit() const { return px_per_unit_; }
     // Units to whole pixels, at least 1 for any positive size.
     int px(double units) const {
-        const int v = static_cast<int>(std::lround(units * px_per_unit_));
+        // Held within a widget's range: a damaged size never wraps around.
+        const double scaled = std::clamp(units * px_per_unit_, -1e7, 1e7);
+        const int v = static_cast<int>(std::lround(scaled));
         return units > 0 && v < 1 ? 1 : v;
     }
     double pxf(double units) const { return units * px_per_unit_; }

@@ -22,6 +22,8 @@ Main::Main(Game& game_, Sfx& sfx_, Vibrator& vibrator_, QWidget* parent)
                  [this] { _build_guild_rows(); }, [this] { _build_map_rows(); },
                  [this] { _build_smith_rows(); }, [this] { _build_deeper_rows(); }};
     if (height() > 0) _units.set_window_height(height());
+    // The background covers every pixel, so Qt need not clear beneath it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 Main::~Main() {
