@@ -280,13 +280,18 @@ void AnvilStage::mousePressEvent(QMouseEvent* event) {
 }
 
 void AnvilStage::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The second press of a double click has already come as a press of its own.
-    event->accept();
+    // On X11 the second press of a quick double click comes only as this event.
+    _on_hero_input(event);
+}
+
+void AnvilStage::mouseReleaseEvent(QMouseEvent* event) {
+    _on_hero_input(event);
 }
 
 void AnvilStage::_on_hero_input(QEvent* event) {
     switch (event->type()) {
-        case QEvent::MouseButtonPress: {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
             auto* mouse = static_cast<QMouseEvent*>(event);
             // A touch reaches the stage as a touch event; a mouse press made from it is the same
             // press again.
@@ -299,8 +304,16 @@ void AnvilStage::_on_hero_input(QEvent* event) {
                 return;
             }
             event->accept();
+            if (!_counts_as_new_press(*mouse)) return;
+            left_down_ = true;
             _press(
                 QPointF(units_.units(mouse->position().x()), units_.units(mouse->position().y())));
+            return;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton && !from_touchscreen(mouse)) left_down_ = false;
+            event->ignore();
             return;
         }
         case QEvent::TouchBegin:
@@ -326,6 +339,16 @@ void AnvilStage::_on_hero_input(QEvent* event) {
             event->ignore();
             return;
     }
+}
+
+bool AnvilStage::_counts_as_new_press(const QMouseEvent& mouse) const {
+    // One physical press strikes once, whichever way the platform reports a quick second press:
+    // as the double click alone (X11), or as a press marked as the start of a double click and
+    // then the double click, or as a press and then the double click while the button is still
+    // down.
+    if (mouse.type() == QEvent::MouseButtonPress)
+        return !mouse.flags().testFlag(Qt::MouseEventCreatedDoubleClick);
+    return !left_down_;
 }
 
 void AnvilStage::_press(QPointF pos) {

@@ -119,6 +119,7 @@ class AnvilStage : public QWidget {
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -130,6 +131,7 @@ class AnvilStage : public QWidget {
     qreal _dpr() const;
 
     // Presses and strikes.
+    bool _counts_as_new_press(const QMouseEvent& mouse) const;
     void _press(QPointF pos);
     void _swing_hammer();
     void _add_to_tally(double amount);
@@ -172,6 +174,7 @@ class AnvilStage : public QWidget {
     QElapsedTimer started_;
 
     std::optional<QPointF> last_press_;
+    bool left_down_ = false;  // a counted left-button press has not been released yet
 
     // Glow, anvil and hammer, with their running animations.
     AnimatedValue* glow_;

@@ -3,7 +3,9 @@
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTest>
+#include <QWindow>
 #include <memory>
+#include <vector>
 
 #include "anvil_stage_fixture.h"
 #include "fmt/fmt.h"
@@ -50,15 +52,85 @@ TEST_F(AnvilStageTest, ATouchStrikesOnceEvenWithTheMousePressMadeFromIt) {
     EXPECT_EQ(taps(), 1);
 }
 
-// Qt delivers a double click as press, release, press, double click, release.
-TEST_F(AnvilStageTest, ADoubleClickIsTwoStrikes) {
-    press(300, 150);
-    QTest::mousePress(stage.get(), Qt::LeftButton, {}, px(300, 150));
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(px(300, 150)), QPointF(px(300, 150)),
-                    QPointF(px(300, 150)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(stage.get(), &dbl);
-    QTest::mouseRelease(stage.get(), Qt::LeftButton, {}, px(300, 150));
-    EXPECT_EQ(taps(), 2);
+// A mouse event at a point of the stage, in units.
+struct Mouse {
+    QEvent::Type type;
+    Qt::MouseButton button = Qt::LeftButton;
+    // Marked by Qt as the press that starts a double click; the double click follows it.
+    bool starts_double_click = false;
+    bool from_touch = false;
+};
+
+// A mouse event that may carry Qt's mark of a press that made a double click.
+class StageMouseEvent : public QMouseEvent {
+  public:
+    StageMouseEvent(const Mouse& m, QPointF at, const QPointingDevice* device)
+        : QMouseEvent(
+              m.type, at, at, at, m.button,
+              m.type == QEvent::MouseButtonRelease ? Qt::NoButton : m.button, Qt::NoModifier,
+              m.from_touch ? Qt::MouseEventSynthesizedByQt : Qt::MouseEventNotSynthesized, device) {
+        m_doubleClick = m.starts_double_click;
+    }
+};
+
+struct ClickCase {
+    const char* name;
+    std::vector<Mouse> events;
+    int64_t strikes;
+};
+
+constexpr QEvent::Type PRESS = QEvent::MouseButtonPress;
+constexpr QEvent::Type RELEASE = QEvent::MouseButtonRelease;
+constexpr QEvent::Type DOUBLE = QEvent::MouseButtonDblClick;
+
+// However a platform reports a quick second press, it strikes once.
+TEST_F(AnvilStageTest, EveryPhysicalPressOfADoubleClickStrikesOnce) {
+    const std::unique_ptr<QPointingDevice> touch(QTest::createTouchDevice());
+    const std::vector<ClickCase> cases = {
+        // X11: the second press comes only as the double click.
+        {"x11", {{PRESS}, {RELEASE}, {DOUBLE}, {RELEASE}}, 2},
+        // The second press marked as starting the double click, then the double click.
+        {"marked press",
+         {{PRESS}, {RELEASE}, {PRESS, Qt::LeftButton, true}, {DOUBLE}, {RELEASE}},
+         2},
+        // An unmarked press and the double click while the button is still down.
+        {"press and double click", {{PRESS}, {RELEASE}, {PRESS}, {DOUBLE}, {RELEASE}}, 2},
+        {"right button",
+         {{PRESS, Qt::RightButton},
+          {RELEASE, Qt::RightButton},
+          {DOUBLE, Qt::RightButton},
+          {RELEASE, Qt::RightButton}},
+         0},
+        // Made from a touch, which has struck already as a touch.
+        {"from touch",
+         {{PRESS, Qt::LeftButton, false, true},
+          {RELEASE, Qt::LeftButton, false, true},
+          {DOUBLE, Qt::LeftButton, false, true},
+          {RELEASE, Qt::LeftButton, false, true}},
+         0},
+    };
+    for (const ClickCase& c : cases) {
+        const int64_t before = taps();
+        for (const Mouse& m : c.events) {
+            StageMouseEvent e(
+                m, QPointF(px(300, 150)),
+                m.from_touch ? touch.get() : QPointingDevice::primaryPointingDevice());
+            QApplication::sendEvent(stage.get(), &e);
+        }
+        EXPECT_EQ(taps() - before, c.strikes) << c.name;
+    }
+}
+
+// Twenty quick clicks through the window as Qt delivers them (every second press is the
+// double click alone): twenty strikes.
+TEST_F(AnvilStageTest, QuickClicksThroughTheWindowAllStrike) {
+    QWindow* window = stage->windowHandle();
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < 10; ++i)
+        QTest::mouseDClick(window, Qt::LeftButton, {}, px(300, 150));
+    EXPECT_EQ(taps(), 20);
+    ASSERT_TRUE(stage->last_press().has_value());
+    EXPECT_NEAR(stage->last_press()->x(), 300, 1);
 }
 
 TEST_F(AnvilStageTest, EveryFingerThatComesDownStrikes) {
