@@ -148,8 +148,8 @@ void MapView::mousePressEvent(QMouseEvent* event) {
 }
 
 void MapView::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The second press of a double click has come as a press of its own.
-    event->accept();
+    // On X11 the second press of a quick double click comes only as this event: a press.
+    mousePressEvent(event);
 }
 
 void MapView::press(QPointF pos) {

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWindow>
 #include <cmath>
 
 #include "main_fixture.h"
@@ -235,6 +236,22 @@ TEST_F(MapTabTest, ATouchPressPicksASiteOnce) {
     settle();
     EXPECT_EQ(m._map_sel, "warrens");
     EXPECT_EQ(sounds.plays.size(), played + 1) << "one press, one choice";
+}
+
+// Through the window as Qt delivers it, the second press of a quick double click comes as the
+// double click alone; it still picks.
+TEST_F(MapTabTest, TheSecondPressOfADoubleClickPicksToo) {
+    Main& m = open_map();
+    MapView* v = map();
+    QWindow* window = v->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint at =
+        window->mapFromGlobal(v->mapToGlobal(v->site_point(exp("warrens")).toPoint()));
+    const size_t played = sounds.plays.size();
+    QTest::mouseDClick(window, Qt::LeftButton, {}, at);
+    settle();
+    EXPECT_EQ(m._map_sel, "warrens");
+    EXPECT_EQ(sounds.plays.size(), played + 2) << "two presses, two choices";
 }
 
 TEST_F(MapTabTest, TheChosenSitesHaloBreathesWithTheClock) {
