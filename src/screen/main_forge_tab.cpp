@@ -206,7 +206,7 @@ QWidget* Main::_build_smelting_card() {
             if (off)
                 status = "paused";
             else if (game.smelting(m.id))
-                status = "+" + Fmt::rate(game.ingot_rate(m.id)) + "/s";
+                status.append("+").append(Fmt::rate(game.ingot_rate(m.id))).append("/s");
             else
                 status = "waiting for ore";
             const std::string count = Fmt::num(static_cast<double>(game.ingots_of(m.id)));
