@@ -12,6 +12,7 @@
 #include "screen/flow_box.h"
 #include "screen/ingot_chip.h"
 #include "screen/main.h"
+#include "screen/text_util.h"
 #include "sfx/sfx.h"
 
 namespace brassvale {
@@ -87,10 +88,6 @@ void centre_texts(RowFrame& f) {
 void set_choice_look(Main& m, Button* b, Rgba fill) {
     const Look look = m._flat_shared(fill);
     b->set_looks(look, look, m._flat_shared(darkened(fill, 0.15)), m._flat_shared(C_DISABLED));
-}
-
-QString qstr(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
 }  // namespace

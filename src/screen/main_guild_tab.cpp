@@ -8,6 +8,7 @@
 #include "fmt/fmt.h"
 #include "game/convert.h"
 #include "screen/main.h"
+#include "screen/text_util.h"
 #include "sfx/sfx.h"
 
 namespace brassvale {
@@ -31,17 +32,6 @@ constexpr double ACH_DESC_SIZE = 16;
 // A record loaded without its starting time is drawn as if it had this many seconds.
 constexpr double DEFAULT_MAX_TIME = 480;
 constexpr int64_t DAY = 86400;
-
-QString qstr(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-std::string lowercase(std::string_view s) {
-    std::string out(s);
-    for (char& ch : out)
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    return out;
-}
 
 // Seconds to the next local midnight, or for the weekly quests to the next Monday 00:00.
 int64_t quests_reset_in(const LocalTime& now, bool weekly) {

@@ -9,6 +9,7 @@
 #include "screen/anvil_stage.h"
 #include "screen/main.h"
 #include "screen/map_view.h"
+#include "screen/text_util.h"
 #include "sfx/sfx.h"
 
 namespace brassvale {
@@ -22,17 +23,6 @@ constexpr double LINE_SIZE = 18;
 constexpr double SUPPLY_CHIP = 24;
 constexpr double PROGRESS_H = 8;
 constexpr double ACTION_H = 76;
-
-QString qstr(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-std::string lowercase(std::string_view s) {
-    std::string out(s);
-    for (char& ch : out)
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    return out;
-}
 
 // "Brings back: gold (60s of income), 1-2 gems, 10 copper ingots, 4 tin ingots."
 std::string rewards_text(const Game& game, const ExpeditionDef& e) {

@@ -2,6 +2,7 @@
 // naming what will be there.
 
 #include "screen/main.h"
+#include "screen/text_util.h"
 
 namespace brassvale {
 
@@ -56,8 +57,7 @@ void Main::_build_smith_rows() {
     for (const ArtifactDef& a : Game::ARTIFACTS)
         _add_row(_build_artifact_row(a));
     for (const SkillBranch& branch : Game::SKILLS) {
-        const QString name =
-            QString::fromUtf8(branch.branch.data(), static_cast<qsizetype>(branch.branch.size()));
+        const QString name = qstr(branch.branch);
         _add_row(_section(name + QStringLiteral(" skills"), branch.icon));
         for (const SkillDef& s : branch.skills)
             _add_row(_build_skill_row(s));

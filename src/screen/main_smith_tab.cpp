@@ -11,6 +11,7 @@
 #include "fmt/fmt.h"
 #include "game/convert.h"
 #include "screen/main.h"
+#include "screen/text_util.h"
 #include "sfx/sfx.h"
 
 namespace brassvale {
@@ -47,10 +48,6 @@ __attribute__((format(printf, 1, 2))) std::string_view line(const char* format, 
     va_end(args);
     if (n < 0) return {};
     return {line_buf, std::min(static_cast<size_t>(n), sizeof line_buf - 1)};
-}
-
-QString qs(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
 long long ll(int64_t v) {
@@ -122,7 +119,7 @@ QWidget* Main::_build_hammer_row() {
         // Every hammer is owned: the finest one, with nothing left to buy.
         RowFrame f = _row_frame(cur.icon);
         Label* title = title_label(*this);
-        title->setText(qs(cur.name) + QStringLiteral("  (equipped)"));
+        title->setText(qstr(cur.name) + QStringLiteral("  (equipped)"));
         add_texts(
             f.column, title,
             _desc(QString::asprintf("The finest hammer in the mountain. Tap x%s, crits %lldx.",
@@ -132,10 +129,10 @@ QWidget* Main::_build_hammer_row() {
 
     RowFrame f = _row_frame(next.icon);
     Label* title = title_label(*this);
-    title->setText(qs(next.name));
-    add_texts(
-        f.column, title,
-        _desc(qs(next.desc) + QStringLiteral("  Using: ") + qs(cur.name) + QStringLiteral(".")));
+    title->setText(qstr(next.name));
+    add_texts(f.column, title,
+              _desc(qstr(next.desc) + QStringLiteral("  Using: ") + qstr(cur.name) +
+                    QStringLiteral(".")));
     Button* buy = _buy_button(ROW_BUTTON_W);
     buy->setObjectName(QStringLiteral("hammer_buy"));
     f.row->addWidget(buy, 0, Qt::AlignVCenter);
@@ -151,7 +148,7 @@ QWidget* Main::_build_hammer_row() {
             return;
         }
         sfx.play("prestige", -2, 0.9);
-        show_toast(QStringLiteral("New hammer: ") + qs(game.hammer().name));
+        show_toast(QStringLiteral("New hammer: ") + qstr(game.hammer().name));
         // The row's hammers are fixed when it is built: build it again for the next in line,
         // or as the finest hammer after the last one.
         _rebuild_list();
@@ -164,7 +161,7 @@ QWidget* Main::_build_hammer_row() {
 QWidget* Main::_build_artifact_row(const ArtifactDef& a) {
     RowFrame f = _row_frame(a.icon);
     Label* title = title_label(*this);
-    add_texts(f.column, title, _desc(qs(a.desc)));
+    add_texts(f.column, title, _desc(qstr(a.desc)));
     Button* buy = _buy_button(ROW_BUTTON_W);
     f.row->addWidget(buy, 0, Qt::AlignVCenter);
 
@@ -198,7 +195,7 @@ QWidget* Main::_build_skill_row(const SkillDef& s) {
     auto* column = new UnitBox(QBoxLayout::TopToBottom, _units, 4);
     row->addLayout(column, 1);
     Label* title = title_label(*this);
-    add_texts(column, title, _desc(qs(s.desc)));
+    add_texts(column, title, _desc(qstr(s.desc)));
     Button* learn = _buy_button(ROW_BUTTON_W);
     row->addWidget(learn, 0, Qt::AlignVCenter);
 
@@ -299,7 +296,7 @@ QWidget* Main::_build_prestige_card() {
 QWidget* Main::_build_perk_row(const RunePerkDef& pk) {
     RowFrame f = _row_frame(pk.icon);
     Label* title = title_label(*this);
-    add_texts(f.column, title, _desc(qs(pk.desc)));
+    add_texts(f.column, title, _desc(qstr(pk.desc)));
     Button* buy = _buy_button(ROW_BUTTON_W);
     f.row->addWidget(buy, 0, Qt::AlignVCenter);
 

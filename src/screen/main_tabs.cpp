@@ -9,6 +9,7 @@
 #include "game/convert.h"
 #include "screen/anvil_stage.h"
 #include "screen/main.h"
+#include "screen/text_util.h"
 
 namespace brassvale {
 
@@ -29,8 +30,7 @@ void Main::_build_tabs() {
     auto* box = new UnitBox(QBoxLayout::LeftToRight, _units, TAB_GAP, _tab_bar);
     for (int i = 0; i < TAB_COUNT; ++i) {
         const std::string_view name = TAB_NAMES[static_cast<size_t>(i)];
-        auto* b =
-            new Button(_units, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+        auto* b = new Button(_units, qstr(name));
         _style_button(b, C_PANEL, TAB_FONT, 14);
         b->set_cut(true);
         b->size_units.h = TAB_HEIGHT;

@@ -63,16 +63,6 @@ class DeeperTabTest : public MainFixture {
         game.owned["copper_mine"] = 35;
     }
 
-    void shoot(const char* name) {
-        settle();
-        const std::filesystem::path file =
-            screenshot_dir() / (std::string("deeper_") + name + ".png");
-        const QImage image = screen->grab().toImage();
-        ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
-        EXPECT_EQ(image.width(), 540);
-        EXPECT_EQ(image.height(), 960);
-    }
-
     // A second run: one delve behind, runestones to spend, some perks bought.
     void mid_game() {
         game.all_time_gold = 4.1e9;
@@ -281,7 +271,7 @@ TEST_F(DeeperTabTest, ScreenshotMidGame) {
     mid_game();
     open_deeper();
     frames(12, 1.0 / 60);
-    shoot("mid_game");
+    shoot("deeper_mid_game.png");
 }
 
 TEST_F(DeeperTabTest, ScreenshotPerksFurtherDown) {
@@ -290,7 +280,7 @@ TEST_F(DeeperTabTest, ScreenshotPerksFurtherDown) {
     frames(12, 1.0 / 60);
     QScrollBar* bar = m.list_scroll()->verticalScrollBar();
     bar->setValue(bar->maximum());
-    shoot("perks");
+    shoot("deeper_perks.png");
 }
 
 TEST_F(DeeperTabTest, ScreenshotNotYet) {
@@ -298,7 +288,7 @@ TEST_F(DeeperTabTest, ScreenshotNotYet) {
     game.gold = 1.1e6;
     open_deeper();
     frames(12, 1.0 / 60);
-    shoot("not_yet");
+    shoot("deeper_not_yet.png");
 }
 
 TEST_F(DeeperTabTest, ScreenshotConfirmation) {
@@ -308,7 +298,7 @@ TEST_F(DeeperTabTest, ScreenshotConfirmation) {
     click(delve_button());
     ASSERT_TRUE(m.dialog_open());
     advance_ms(200);
-    shoot("confirm");
+    shoot("deeper_confirm.png");
 }
 
 }  // namespace

@@ -443,19 +443,6 @@ class ForgeTabScreenshotTest : public ForgeTabTest {
         game.smelt_off["tin"] = true;
         game.buy_amount = 10;
     }
-
-    void shoot(const char* name) {
-        // Text changes lay the list out again through a chain of posted requests, as the event
-        // loop runs them between frames.
-        settle();
-        for (int i = 0; i < 4; ++i)
-            QCoreApplication::processEvents();
-        const QImage image = screen->grab().toImage();
-        const std::filesystem::path file = screenshot_dir() / name;
-        ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
-        EXPECT_EQ(image.width(), 540);
-        EXPECT_EQ(image.height(), 960);
-    }
 };
 
 TEST_F(ForgeTabScreenshotTest, SmeltingCard) {

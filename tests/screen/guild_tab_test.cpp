@@ -482,16 +482,7 @@ TEST_F(GuildTabTest, AnUnlockAppearsAtTheNextRebuild) {
 
 // ---- pictures ---------------------------------------------------------------------------------
 
-class GuildScreenshotTest : public GuildTabTest {
-  protected:
-    void shoot(const std::string& name) {
-        settle();
-        const std::filesystem::path file = screenshot_dir() / ("guild_" + name + ".png");
-        const QImage image = screen->grab().toImage();
-        ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
-        EXPECT_EQ(image.size(), QSize(540, 960));
-    }
-};
+using GuildScreenshotTest = GuildTabTest;
 
 TEST_F(GuildScreenshotTest, MidGame) {
     game.gold = 2.4e6;
@@ -536,14 +527,14 @@ TEST_F(GuildScreenshotTest, MidGame) {
     Main& m = open();
     m._set_tab(Main::GUILD);
     frames(12, 1.0 / 60);
-    shoot("board");
+    shoot("guild_board.png");
     bar()->setValue(
         find_label(list(), QStringLiteral("Daily quests"))->mapTo(list(), QPoint()).y());
     frames(2, 1.0 / 60);
-    shoot("quests");
+    shoot("guild_quests.png");
     bar()->setValue(find_label(list(), m._achievements_title())->mapTo(list(), QPoint()).y());
     frames(2, 1.0 / 60);
-    shoot("achievements");
+    shoot("guild_achievements.png");
 }
 
 }  // namespace

@@ -88,6 +88,11 @@ class MainFixture : public ::testing::Test {
             driver.advance_ms(std::min(left, 10));
     }
 
+    // Renders the whole window to <build dir>/screenshots/<file> and checks its size. Text
+    // changes lay the list out again through a chain of posted requests, as the event loop runs
+    // them between frames, so those run first.
+    void shoot(const std::string& file);
+
     // Frames of the model and the screen, as the frame loop runs them.
     void frames(int n, double delta) {
         for (int i = 0; i < n; ++i) {
@@ -135,6 +140,16 @@ inline std::filesystem::path screenshot_dir() {
     std::filesystem::path dir = std::filesystem::path(BRASSVALE_TEST_OUTPUT_DIR) / "screenshots";
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+inline void MainFixture::shoot(const std::string& file) {
+    settle();
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::processEvents();
+    const std::filesystem::path path = screenshot_dir() / file;
+    const QImage image = screen->grab().toImage();
+    ASSERT_TRUE(image.save(QString::fromStdString(path.string())));
+    EXPECT_EQ(image.size(), QSize(540, 960));
 }
 
 }  // namespace brassvale::testing

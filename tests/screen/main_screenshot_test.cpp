@@ -8,25 +8,12 @@
 namespace brassvale::testing {
 namespace {
 
-class MainScreenshotTest : public MainFixture {
-  protected:
-    // Renders the window and checks that the picture was written at the window's size.
-    void shoot(const char* name) {
-        settle();
-        const std::filesystem::path file =
-            screenshot_dir() / (std::string("main_") + name + ".png");
-        const QImage image = screen->grab().toImage();
-        ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
-        EXPECT_EQ(image.width(), 540);
-        EXPECT_EQ(image.height(), 960);
-        EXPECT_TRUE(std::filesystem::exists(file));
-    }
-};
+using MainScreenshotTest = MainFixture;
 
 TEST_F(MainScreenshotTest, NewGame) {
     open();
     frames(12, 1.0 / 60);
-    shoot("new_game");
+    shoot("main_new_game.png");
 }
 
 TEST_F(MainScreenshotTest, MidGameHeaderWithBadgesAndBoost) {
@@ -42,7 +29,7 @@ TEST_F(MainScreenshotTest, MidGameHeaderWithBadgesAndBoost) {
     Main& m = open();
     m._set_tab(Main::GUILD);
     frames(12, 1.0 / 60);
-    shoot("mid_game_guild");
+    shoot("main_mid_game_guild.png");
 }
 
 TEST_F(MainScreenshotTest, SettingsDialog) {
@@ -57,13 +44,13 @@ TEST_F(MainScreenshotTest, SettingsDialog) {
     Main& m = open();
     m._show_settings();
     advance_ms(200);
-    shoot("settings");
+    shoot("main_settings.png");
 }
 
 TEST_F(MainScreenshotTest, WelcomeBackDialog) {
     game.pending_offline = OfflineReport{20 * 3600, 4.56e6, true};
     open();
-    shoot("welcome_back");
+    shoot("main_welcome_back.png");
 }
 
 TEST_F(MainScreenshotTest, ConfirmationWithAToast) {
@@ -71,14 +58,14 @@ TEST_F(MainScreenshotTest, ConfirmationWithAToast) {
     m._confirm(QStringLiteral("Wipe everything, including runestones, gems and skills?"), [] {});
     m.show_toast(QStringLiteral("Achievement: Warming Up  (+2% income, +5 gems)"));
     advance_ms(400);
-    shoot("confirm_toast");
+    shoot("main_confirm_toast.png");
 }
 
 TEST_F(MainScreenshotTest, ToastOverTheList) {
     Main& m = open();
     m.show_toast(QStringLiteral("Press back again to exit"));
     advance_ms(400);
-    shoot("toast");
+    shoot("main_toast.png");
 }
 
 }  // namespace

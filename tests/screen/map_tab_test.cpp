@@ -551,16 +551,7 @@ TEST_F(MapTabTest, AReturnWhileTheTabIsOpenRebuildsItKeepingTheChoice) {
 
 // ---- pictures ---------------------------------------------------------------------------------
 
-class MapScreenshotTest : public MapTabTest {
-  protected:
-    void shoot(const std::string& name) {
-        settle();
-        const std::filesystem::path file = screenshot_dir() / ("map_" + name + ".png");
-        const QImage image = screen->grab().toImage();
-        ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
-        EXPECT_EQ(image.size(), QSize(540, 960));
-    }
-};
+using MapScreenshotTest = MapTabTest;
 
 TEST_F(MapScreenshotTest, MidGameWithACrewOutAndOneBack) {
     game.gold = 2.4e6;
@@ -580,14 +571,14 @@ TEST_F(MapScreenshotTest, MidGameWithACrewOutAndOneBack) {
     m._map_sel = "warrens";
     m._rebuild_list();
     frames(12, 1.0 / 60);
-    shoot("crews");
+    shoot("map_crews.png");
     m.list_scroll()->verticalScrollBar()->setValue(m.list_scroll()->verticalScrollBar()->maximum());
     frames(2, 1.0 / 60);
-    shoot("card_out");
+    shoot("map_card_out.png");
     m._map_sel = "seam";
     m._rebuild_list();
     frames(2, 1.0 / 60);
-    shoot("card_back");
+    shoot("map_card_back.png");
 }
 
 }  // namespace

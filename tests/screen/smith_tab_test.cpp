@@ -71,16 +71,6 @@ class SmithTabTest : public MainFixture {
     }
     static bool plain(const Button* b) { return b->buy_look && !b->buy_look->has_value(); }
 
-    void shoot(const char* name) {
-        settle();
-        const std::filesystem::path file =
-            screenshot_dir() / (std::string("smith_") + name + ".png");
-        const QImage image = screen->grab().toImage();
-        ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
-        EXPECT_EQ(image.width(), 540);
-        EXPECT_EQ(image.height(), 960);
-    }
-
     // A hold some hours into a run: a few hammers and artifacts, skills learned, points to spend.
     void mid_game() {
         game.gold = 4.2e6;
@@ -341,7 +331,7 @@ TEST_F(SmithTabTest, ScreenshotMidGame) {
     mid_game();
     open_smith();
     frames(12, 1.0 / 60);
-    shoot("mid_game");
+    shoot("smith_mid_game.png");
 }
 
 TEST_F(SmithTabTest, ScreenshotMidGameSkills) {
@@ -353,7 +343,7 @@ TEST_F(SmithTabTest, ScreenshotMidGameSkills) {
     ASSERT_NE(mining, nullptr);
     const int y = mining->mapTo(m.list_content(), QPoint(0, 0)).y();
     m.list_scroll()->verticalScrollBar()->setValue(y - m.units().px(260));
-    shoot("mid_game_skills");
+    shoot("smith_mid_game_skills.png");
 }
 
 TEST_F(SmithTabTest, ScreenshotEveryHammerOwned) {
@@ -361,7 +351,7 @@ TEST_F(SmithTabTest, ScreenshotEveryHammerOwned) {
     game.hammers_owned = 6;
     open_smith();
     frames(12, 1.0 / 60);
-    shoot("finest_hammer");
+    shoot("smith_finest_hammer.png");
 }
 
 }  // namespace
