@@ -108,9 +108,10 @@ QPointF AnvilStage::_ring_center() const {
     return QPointF(s.width() / 2, s.height() / 2 + RING_DROP);
 }
 
-TextLook AnvilStage::_outlined(int size, Rgba color, double outline) const {
-    return TextLook{_font(size),         qcolor(color), qcolor(C_OUTLINE),
-                    units_.pxf(outline), true,          false};
+TextLook AnvilStage::_outlined(int size, Rgba color, double outline) {
+    TextLook look{_font(size), qcolor(color), qcolor(C_OUTLINE), units_.pxf(outline)};
+    look.glyphs = &glyphs_;
+    return look;
 }
 
 // ---- per frame ------------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include "screen/event_banner.h"
 #include "screen/event_sprite.h"
 #include "screen/float_text.h"
+#include "screen/glyph_masks.h"
 #include "screen/spark_burst.h"
 #include "screen/strike_ring.h"
 #include "screen/text_image.h"
@@ -138,7 +139,7 @@ class AnvilStage : public QWidget {
     void _release_tally();
     void _float_text(QPointF pos, const QString& text, int size, Rgba color, double rise = 90);
     FloatText& _take_float();
-    TextLook _outlined(int size, Rgba color, double outline = 6) const;
+    TextLook _outlined(int size, Rgba color, double outline = 6);
 
     // Events.
     void _spawn_event_sprite(const std::string& kind);
@@ -237,6 +238,8 @@ class AnvilStage : public QWidget {
     double tally_t_ = 0;
 
     std::vector<std::pair<int, QFont>> fonts_;
+    // The stage's texts are composed from these.
+    GlyphMasks glyphs_;
 };
 
 }  // namespace brassvale

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "screen/glyph_masks.h"
+
 namespace brassvale {
 
 void TextImage::render(const QString& text, QSizeF box_px, const TextLook& look, qreal dpr) {
@@ -38,6 +40,10 @@ void TextImage::render(const QString& text, QSizeF box_px, const TextLook& look,
     const double x = look.centered ? (w - text_width_) / 2 : pad;
     const double baseline = h / 2 + (metrics.ascent() - metrics.descent()) / 2;
 
+    if (look.glyphs != nullptr &&
+        look.glyphs->compose(image_, QPointF(x, baseline) * dpr, look.font, dpr, outline * dpr,
+                             shown, look.color, look.outline))
+        return;
     QPainter p(&image_);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;

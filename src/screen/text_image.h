@@ -13,6 +13,8 @@ class QPainter;
 
 namespace brassvale {
 
+class GlyphMasks;
+
 struct TextLook {
     QFont font;
     QColor color;
@@ -20,6 +22,9 @@ struct TextLook {
     double outline_px = 0;  // width of the outline stroke
     bool centered = true;   // else left-aligned
     bool cut = false;       // shorten with an ellipsis to fit the box's width
+    // Glyph masks to compose the text from; without them (or for a character they lack) the
+    // text's outline path is stroked.
+    GlyphMasks* glyphs = nullptr;
 };
 
 class TextImage {
