@@ -1,12 +1,22 @@
 #include "screen/icons.h"
 
 #include <QFile>
+#include <QImage>
+#include <QImageReader>
 #include <algorithm>
+#include <array>
 
 #include "game/game.h"
 #include "screen/map_icons.h"
 
 namespace brassvale {
+
+namespace {
+
+// Pictures with transparency are PNGs; an opaque one may be a JPEG.
+constexpr std::array<const char*, 2> SUFFIXES = {".png", ".jpg"};
+
+}  // namespace
 
 std::vector<std::string> Icons::names() {
     std::vector<std::string> out;
@@ -37,16 +47,46 @@ std::vector<std::string> Icons::names() {
 void Icons::load(const QString& folder) {
     icons_.clear();
     for (const std::string& name : names()) {
-        const QString path = folder + "/" + QString::fromStdString(name) + ".png";
-        if (!QFile::exists(path)) continue;
-        QPixmap pixmap(path);
-        if (!pixmap.isNull()) icons_.emplace(name, std::move(pixmap));
+        for (const char* suffix : SUFFIXES) {
+            const QString path = folder + "/" + QString::fromStdString(name) + suffix;
+            if (!QFile::exists(path)) continue;
+            icons_.emplace(name, Entry{path, std::nullopt});
+            break;
+        }
     }
 }
 
 const QPixmap* Icons::icon(std::string_view name) const {
     const auto it = icons_.find(name);
-    return it == icons_.end() ? nullptr : &it->second;
+    if (it == icons_.end()) return nullptr;
+    Entry& e = it->second;
+    if (!e.pixmap) {
+        // Read through QImageReader rather than QPixmap(path): the image converts to the
+        // pixmap's format in place, and no second copy stays in the pixmap cache.
+        QImageReader reader(e.path);
+        e.pixmap = QPixmap::fromImage(reader.read());
+    }
+    return e.pixmap->isNull() ? nullptr : &*e.pixmap;
+}
+
+QPixmap Icons::covering(std::string_view name, QSize want) const {
+    const auto it = icons_.find(name);
+    if (it == icons_.end() || want.isEmpty()) return {};
+    Entry& e = it->second;
+    if (e.pixmap) {
+        if (e.pixmap->isNull()) return {};
+        return e.pixmap->scaled(want, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    }
+    QImageReader reader(e.path);
+    const QSize full = reader.size();
+    QPixmap out;
+    if (!full.isEmpty()) {
+        reader.setScaledSize(full.scaled(want, Qt::KeepAspectRatioByExpanding));
+        out = QPixmap::fromImage(reader.read());
+    }
+    // An unreadable picture is remembered as such, so it is not read again on every paint.
+    if (out.isNull()) e.pixmap = QPixmap();
+    return out;
 }
 
 }  // namespace brassvale

@@ -216,18 +216,18 @@ void Main::_apply_units() {
 
 void Main::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QPixmap* bg = _icon("bg_forge");
-    if (!bg || bg->isNull()) {
-        p.fillRect(rect(), qcolor(C_BG));
-        return;
-    }
-    // The background covers the window, keeping its aspect, centred. Scaled once per size.
+    // The background covers the window, keeping its aspect, centred. Read once per size,
+    // straight at that size: the full picture is never held.
     const qreal dpr = devicePixelRatioF();
     const QSize want = size() * dpr;
     if (_bg_scaled.isNull() || _bg_scaled.size().expandedTo(want) != _bg_scaled.size() ||
         (_bg_scaled.width() != want.width() && _bg_scaled.height() != want.height())) {
-        _bg_scaled = bg->scaled(want, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        _bg_scaled = _icons.covering("bg_forge", want);
         _bg_scaled.setDevicePixelRatio(dpr);
+    }
+    if (_bg_scaled.isNull()) {
+        p.fillRect(rect(), qcolor(C_BG));
+        return;
     }
     const QSizeF s = _bg_scaled.deviceIndependentSize();
     p.drawPixmap(QPointF((width() - s.width()) / 2, (height() - s.height()) / 2), _bg_scaled);
