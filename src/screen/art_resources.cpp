@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QStringList>
 
+#include <algorithm>
+
 // Q_INIT_RESOURCE declares the generated registration function at global scope, so it must be
 // used outside any namespace. The art is linked in a static library, where nothing registers it
 // by itself.
@@ -30,9 +32,12 @@ ArtState& art_state() {
 }  // namespace
 
 QString art_path(std::string_view name) {
+    const auto it = std::find_if(ART_IMAGES.begin(), ART_IMAGES.end(),
+                                 [name](const ArtImage& a) { return a.name == name; });
+    const std::string_view suffix = it == ART_IMAGES.end() ? ".png" : it->suffix;
     return QStringLiteral(":/art/") +
            QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) +
-           QStringLiteral(".png");
+           QString::fromUtf8(suffix.data(), static_cast<qsizetype>(suffix.size()));
 }
 
 void load_art_resources() {

@@ -1,6 +1,7 @@
 #pragma once
 // The game's pictures and font, embedded in the program through Qt's resource system. Pictures
-// load from ":/art/<name>.png"; the font files live under ":/fonts/".
+// load from ":/art/<name>.png" (the opaque background from ":/art/<name>.jpg"); the font files
+// live under ":/fonts/".
 
 #include <QString>
 
@@ -15,6 +16,9 @@ struct ArtImage {
     std::string_view name;
     int width = 0;
     int height = 0;
+    // How the picture is stored: PNG keeps transparency; the opaque background is a JPEG, which
+    // reads at half or a quarter of its size several times faster than a PNG reads whole.
+    std::string_view suffix = ".png";
 };
 
 // Square icons: 192 px stays sharp at 92 units on a 1920-pixel-high screen.
@@ -31,7 +35,7 @@ inline constexpr std::array<ArtImage, 42> ART_IMAGES = {{
     {"c_runestone", ART_ICON_PX, ART_ICON_PX},
     {"c_gem", ART_ICON_PX, ART_ICON_PX},
     {"hero_anvil", ART_HERO_PX, ART_HERO_PX},
-    {"bg_forge", ART_BG_W, ART_BG_H},
+    {"bg_forge", ART_BG_W, ART_BG_H, ".jpg"},
     {"g_contract", ART_ICON_PX, ART_ICON_PX},
     {"g_trophy", ART_ICON_PX, ART_ICON_PX},
     {"e_gemvein", ART_ICON_PX, ART_ICON_PX},
@@ -71,7 +75,8 @@ inline constexpr std::array<ArtImage, 42> ART_IMAGES = {{
     {"s_trade", ART_ICON_PX, ART_ICON_PX},
 }};
 
-// The resource path of a picture: ":/art/<name>.png".
+// The resource path of a picture: ":/art/<name>" and its suffix (".png" for a name not in the
+// set).
 QString art_path(std::string_view name);
 
 // Font files embedded under ":/fonts/", regular first.

@@ -89,7 +89,8 @@ TEST_F(ArtTest, TheSetIsExactlyThePicturesTheGameNames) {
 TEST_F(ArtTest, ResourcesHoldExactlyThePicturesOfTheSet) {
     QStringList expected;
     for (const ArtImage& art : ART_IMAGES)
-        expected << QString::fromUtf8(art.name.data(), art.name.size()) + ".png";
+        expected << QString::fromUtf8(art.name.data(), art.name.size()) +
+                        QString::fromUtf8(art.suffix.data(), art.suffix.size());
     expected.sort();
     QStringList found = QDir(":/art").entryList(QDir::Files);
     found.sort();
