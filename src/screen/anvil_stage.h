@@ -199,7 +199,7 @@ class AnvilStage : public QWidget {
     MovingRing ring_;
     bool ring_perfect_ = false;
     double ring_band_ = 0;  // width of the rim's band, units
-    RingOutline ring_outline_;
+    RingLayer ring_layer_;
     // The rim in its two looks, drawn again only when the band or the unit changes.
     RimImage rim_idle_;
     RimImage rim_perfect_;

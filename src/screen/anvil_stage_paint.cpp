@@ -146,9 +146,8 @@ void AnvilStage::_draw_ring(QPainter& p) {
     if (ring_.alpha > 0 && ring_.radius > 0) {
         const Rgba ring = with_alpha(ring_perfect_ ? RING_PERFECT : RING_IDLE, ring_.alpha);
         const double w = ring_perfect_ ? RING_PERFECT_W : RING_IDLE_W;
-        p.setPen(Qt::NoPen);
-        p.setBrush(qcolor(ring));
-        ring_outline_.draw(p, c, units_.pxf(ring_.radius), units_.pxf(w));
+        ring_layer_.draw(p, QSizeF(size()), c, units_.pxf(ring_.radius), units_.pxf(w),
+                         qcolor(ring), _dpr());
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -17,23 +19,90 @@ MovingRing moving_ring(double phase, double window) {
     return {r, 0.25 + 0.6 * (1 - (r - RING_R) / RING_TRAVEL)};
 }
 
-RingOutline::RingOutline() {
-    for (int i = 0; i < RING_SEGMENTS; ++i) {
-        const double a = 2 * std::numbers::pi * i / RING_SEGMENTS;
-        unit_[static_cast<size_t>(i)] = QPointF(std::cos(a), std::sin(a));
+void RingLayer::_clear_last() {
+    for (int y = drawn_.top(); y <= drawn_.bottom(); ++y) {
+        const Runs& r = runs_[static_cast<size_t>(y - drawn_.top())];
+        auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        std::fill(row + r.left_from, row + r.left_to, 0u);
+        std::fill(row + r.right_from, row + r.right_to, 0u);
     }
+    drawn_ = QRect();
 }
 
-void RingOutline::draw(QPainter& painter, QPointF center, double radius, double width) {
-    const double outer = radius + width / 2;
-    const double inner = std::max(0.0, radius - width / 2);
-    for (size_t i = 0; i < unit_.size(); ++i) {
-        const QPointF a = unit_[i];
-        const QPointF b = unit_[(i + 1) % unit_.size()];
-        const std::array<QPointF, 4> piece = {center + a * outer, center + b * outer,
-                                              center + b * inner, center + a * inner};
-        painter.drawConvexPolygon(piece.data(), static_cast<int>(piece.size()));
+void RingLayer::draw(QPainter& painter, QSizeF stage, QPointF center, double radius, double width,
+                     QColor color, qreal dpr) {
+    const QSize device(static_cast<int>(std::ceil(stage.width() * dpr)),
+                       static_cast<int>(std::ceil(stage.height() * dpr)));
+    if (device.isEmpty()) return;
+    if (image_.size() != device || image_.devicePixelRatio() != dpr) {
+        image_ = QImage(device, QImage::Format_ARGB32_Premultiplied);
+        image_.setDevicePixelRatio(dpr);
+        image_.fill(Qt::transparent);
+        drawn_ = QRect();
     }
+    _clear_last();
+
+    // The premultiplied pixel for every coverage from 0 to 255.
+    std::array<QRgb, 256> shade;
+    const float a = static_cast<float>(color.alphaF());
+    const float pr = static_cast<float>(color.redF()) * a,
+                pg = static_cast<float>(color.greenF()) * a,
+                pb = static_cast<float>(color.blueF()) * a;
+    for (int c = 0; c < 256; ++c) {
+        const float k = static_cast<float>(c);
+        shade[static_cast<size_t>(c)] =
+            qRgba(static_cast<int>(pr * k + 0.5f), static_cast<int>(pg * k + 0.5f),
+                  static_cast<int>(pb * k + 0.5f), static_cast<int>(a * k + 0.5f));
+    }
+
+    const double cx = center.x() * dpr, cy = center.y() * dpr, r = radius * dpr;
+    const double half = width * dpr / 2;
+    // Pixels whose centres lie within half a pixel of the band get some of it.
+    const double outer = r + half + 0.5, inner = r - half - 0.5;
+    const int w = image_.width();
+    const int top = std::max(0, static_cast<int>(std::floor(cy - outer)));
+    const int bottom = std::min(image_.height(), static_cast<int>(std::ceil(cy + outer)));
+    if (top >= bottom) return;
+    runs_.resize(static_cast<size_t>(bottom - top));
+    int left = w, right = 0;
+    for (int y = top; y < bottom; ++y) {
+        Runs& run = runs_[static_cast<size_t>(y - top)];
+        run = Runs{};
+        const double dy = y + 0.5 - cy;
+        const double dy2 = dy * dy;
+        if (dy2 >= outer * outer) continue;
+        const double xo = std::sqrt(outer * outer - dy2);
+        const int from = std::max(0, static_cast<int>(std::floor(cx - xo)));
+        const int to = std::min(w, static_cast<int>(std::ceil(cx + xo)));
+        if (from >= to) continue;
+        run.left_from = from;
+        run.left_to = to;
+        if (inner > 0 && dy2 < inner * inner) {
+            // The row crosses the hole: a run on either side of it.
+            const double xi = std::sqrt(inner * inner - dy2);
+            run.left_to = std::clamp(static_cast<int>(std::ceil(cx - xi)), from, to);
+            run.right_from = std::clamp(static_cast<int>(std::floor(cx + xi)), run.left_to, to);
+            run.right_to = to;
+        }
+        left = std::min(left, from);
+        right = std::max(right, to);
+        auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        const auto paint = [&](int x0, int x1) {
+            const float fy2 = static_cast<float>(dy2), fr = static_cast<float>(r);
+            const float edge = static_cast<float>(half) + 0.5f;
+            float dx = static_cast<float>(x0 + 0.5 - cx);
+            for (int x = x0; x < x1; ++x, dx += 1) {
+                const float cover = edge - std::abs(std::sqrt(dx * dx + fy2) - fr);
+                if (cover <= 0) continue;
+                row[x] = shade[static_cast<size_t>(std::min(cover, 1.0f) * 255 + 0.5f)];
+            }
+        };
+        paint(run.left_from, run.left_to);
+        paint(run.right_from, run.right_to);
+    }
+    if (left >= right) return;
+    drawn_ = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    painter.drawImage(QPointF(drawn_.topLeft()) / dpr, image_, QRectF(drawn_));
 }
 
 void RimImage::draw(QPainter& painter, QPointF center, double radius, double width, QColor color,

@@ -5,7 +5,9 @@
 #include <QColor>
 #include <QImage>
 #include <QPointF>
-#include <array>
+#include <QRect>
+#include <QSizeF>
+#include <vector>
 
 class QPainter;
 
@@ -25,17 +27,31 @@ struct MovingRing {
 // cycle it shrinks inside the rim and fades out; then it restarts outside and closes in.
 MovingRing moving_ring(double phase, double window);
 
-// A circle outline of RING_SEGMENTS straight segments, drawn as one four-sided piece per
-// segment in the painter's brush: the raster engine fills such pieces without allocating, where
-// a stroked outline would build a path every frame. The points are kept between frames.
-class RingOutline {
+// The moving ring, drawn as a band whose coverage comes from each pixel's distance to the circle
+// (a true circle, finer than RING_SEGMENTS straight pieces), into a kept image of the stage's
+// size, and copied onto the stage in one blit. Qt's antialiased polygons cost several times as
+// much for a band this thin and long. Only the rows and runs of pixels the ring covers are
+// written, and they are cleared again before the next ring.
+class RingLayer {
   public:
-    RingOutline();
-    // A band of width `width` (pixels) centred on radius (pixels).
-    void draw(QPainter& painter, QPointF center, double radius, double width);
+    // Draws a band `width` wide centred on the circle of `radius` about center onto painter, in
+    // color, within a stage of `stage` pixels; dpr device pixels to a pixel.
+    void draw(QPainter& painter, QSizeF stage, QPointF center, double radius, double width,
+              QColor color, qreal dpr);
+
+    // The last ring, in the device pixels of the layer, for tests and tools.
+    const QImage& image() const { return image_; }
+    QRect drawn() const { return drawn_; }
 
   private:
-    std::array<QPointF, RING_SEGMENTS> unit_;
+    struct Runs {
+        int left_from = 0, left_to = 0, right_from = 0, right_to = 0;
+    };
+    void _clear_last();
+
+    QImage image_;
+    QRect drawn_;             // rows and columns that hold the last ring
+    std::vector<Runs> runs_;  // for each row of drawn_, the pixels written
 };
 
 // The rim drawn once into an image for a given band, colour and size; drawn again only when one

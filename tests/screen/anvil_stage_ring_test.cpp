@@ -1,5 +1,8 @@
 // The rhythm ring: the moving ring's radius and alpha over a strike cycle, and the rim's band.
 
+#include <QPainter>
+#include <cmath>
+
 #include "anvil_stage_fixture.h"
 #include "screen/strike_ring.h"
 
@@ -44,6 +47,59 @@ TEST(StrikeRing, TheRimBandIsThePerfectZone) {
         EXPECT_NEAR(moving_ring(0, w).alpha, 0.85, 1e-12);
         EXPECT_NEAR(moving_ring(1 - 1e-12, w).alpha, 0.85, 1e-9);
     }
+}
+
+// The moving ring's band as drawn: full on the circle, empty a pixel past its edges and in the
+// hole, and as much ink in all as a band of that width and length holds.
+TEST(RingLayer, DrawsTheBandAroundTheCircle) {
+    QImage canvas(400, 300, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    RingLayer ring;
+    const QPointF c(200.3, 150.6);
+    const double r = 90, w = 3;
+    {
+        QPainter p(&canvas);
+        ring.draw(p, QSizeF(400, 300), c, r, w, QColor(255, 153, 51), 1);
+    }
+    const auto alpha_at = [&](double angle, double radius) {
+        const QPointF at = c + radius * QPointF(std::cos(angle), std::sin(angle));
+        return qAlpha(canvas.pixel(static_cast<int>(at.x()), static_cast<int>(at.y())));
+    };
+    double ink = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            ink += qAlpha(canvas.pixel(x, y)) / 255.0;
+    EXPECT_NEAR(ink, 2 * M_PI * r * w, 0.02 * 2 * M_PI * r * w);
+    for (int i = 0; i < 72; ++i) {
+        const double a = 2 * M_PI * i / 72;
+        EXPECT_GE(alpha_at(a, r), 200) << i;
+        EXPECT_EQ(alpha_at(a, r + w / 2 + 1.5), 0) << i;
+        EXPECT_EQ(alpha_at(a, r - w / 2 - 1.5), 0) << i;
+    }
+    EXPECT_EQ(canvas.pixel(200, 150), 0u);
+    // Premultiplied colour at full cover.
+    const QRgb full = canvas.pixel(static_cast<int>(c.x() + r), static_cast<int>(c.y()));
+    EXPECT_EQ(qRed(full), 255);
+    EXPECT_NEAR(qGreen(full), 153, 1);
+}
+
+// Each ring replaces the last in the kept layer; rows off the stage are never touched.
+TEST(RingLayer, ClearsTheLastRingAndStaysOnTheStage) {
+    QImage canvas(300, 100, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    RingLayer ring;
+    QPainter p(&canvas);
+    ring.draw(p, QSizeF(300, 100), QPointF(150, 50), 40, 3, QColor(255, 255, 255, 200), 1);
+    ring.draw(p, QSizeF(300, 100), QPointF(150, 50), 120, 3, QColor(255, 255, 255, 200), 1);
+    const QImage& layer = ring.image();
+    ASSERT_EQ(layer.size(), QSize(300, 100));
+    EXPECT_EQ(layer.pixel(150 + 40, 50), 0u) << "the first ring is gone";
+    EXPECT_GT(qAlpha(layer.pixel(150 + 120, 50)), 150);
+    EXPECT_EQ(ring.drawn().top(), 0);
+    EXPECT_EQ(ring.drawn().bottom(), 99);
+    EXPECT_LE(ring.drawn().width(), 2 * 122 + 2);
+    // The same alpha as asked, premultiplied.
+    EXPECT_NEAR(qAlpha(layer.pixel(150 + 120, 50)), 200, 2);
 }
 
 }  // namespace
