@@ -186,11 +186,14 @@ class AnvilStage : public QWidget {
     QPropertyAnimation* swing_;
     Rgba anvil_tint_{1, 1, 1, 1};
     std::optional<Rgba> applied_tint_;  // the tint the kept anvil picture carries
-    QImage anvil_plain_;                // hero_anvil fitted to its box
+    // Pictures are kept cropped to their ink, with a thin transparent margin.
+    QImage anvil_plain_;    // the inked part of hero_anvil fitted to its box
+    QSizeF anvil_size_;     // the whole fitted picture, pixels
+    QPointF anvil_ink_at_;  // where the inked part lies in it, pixels
     QImage anvil_tinted_;
     std::string hammer_icon_;
-    QPixmap hammer_scaled_;
-    QPointF hammer_offset_;   // the picture's top left from its pivot, pixels
+    QImage hammer_scaled_;
+    QPointF hammer_offset_;   // the inked part's top left from its pivot, pixels
     QImage hammer_rest_;      // the picture turned to rest, made on first use
     QPointF hammer_rest_at_;  // that image's top left from the pivot, pixels
     qreal art_dpr_ = 0;       // the pixel ratio the kept pictures were scaled for

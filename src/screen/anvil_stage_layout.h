@@ -13,6 +13,9 @@ inline constexpr double ANVIL_ABOVE = 125;
 inline constexpr double ANVIL_FOOT_X = 130;  // from the box's left
 inline constexpr double ANVIL_FOOT_Y = 200;  // from the box's top
 
+// Transparent pixels kept around the ink of the anvil and hammer pictures.
+inline constexpr int PICTURE_MARGIN = 2;
+
 // The hammer picture: fitted in a box right of the centre; it turns about its bottom middle.
 inline constexpr double HAMMER_W = 130;
 inline constexpr double HAMMER_H = 180;

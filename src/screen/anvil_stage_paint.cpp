@@ -65,6 +65,68 @@ void tint_into(const QImage& source, QImage& target, Rgba tint) {
     }
 }
 
+// The part of a picture that holds any ink, with `margin` transparent pixels kept around it so
+// that a turned or scaled copy needs no smoothing of its own edges. `offset` receives where the
+// part lies in the picture, in the picture's device pixels.
+QImage cropped_to_ink(const QImage& picture, int margin, QPoint& offset) {
+    int left = picture.width(), top = picture.height(), right = -1, bottom = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(row[x]) == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) {
+        offset = QPoint();
+        return QImage();
+    }
+    const QRect ink =
+        QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-margin, -margin, margin, margin);
+    offset = ink.topLeft();
+    // Copying beyond the picture's edges fills with transparency.
+    QImage part = picture.copy(ink);
+    part.setDevicePixelRatio(picture.devicePixelRatio());
+    return part;
+}
+
+// Qt's raster engine hands a fill of more than about a hundred rows to its thread pool; for
+// pictures of this size the hand-off costs more than it saves. Rows per call kept below that.
+constexpr int BAND_ROWS = 64;
+
+// Calls draw once per band of at most BAND_ROWS device rows of `area` (pixels), with the
+// painter clipped to the band.
+template <typename Draw>
+void in_bands(QPainter& p, QRectF area, qreal dpr, Draw draw) {
+    const double rows = std::max(1.0, std::floor(BAND_ROWS / dpr));
+    const double bottom = std::ceil(area.bottom());
+    for (double y = std::floor(area.top()); y < bottom; y += rows) {
+        p.setClipRect(QRectF(area.left() - 1, y, area.width() + 2, rows));
+        draw();
+    }
+    p.setClipping(false);
+}
+
+// Draws image with its top left at `at` through transform, smoothly resampled, in bands.
+void draw_transformed(QPainter& p, const QTransform& transform, QPointF at, const QImage& image,
+                      qreal dpr) {
+    const QRectF bounds =
+        transform.mapRect(QRectF(at, image.deviceIndependentSize())).adjusted(-1, -1, 1, 1);
+    // The picture's own margin is transparent: its edges need no antialiasing.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    in_bands(p, bounds, dpr, [&] {
+        p.setTransform(transform);
+        p.drawImage(at, image);
+        p.resetTransform();
+    });
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.setRenderHint(QPainter::Antialiasing);
+}
+
 // A point on whole pixels, where images are copied without resampling.
 QPointF snapped(QPointF p) {
     return QPointF(std::round(p.x()), std::round(p.y()));
@@ -83,26 +145,33 @@ void AnvilStage::_prepare_art() {
     if (art_dpr_ == dpr) return;
     art_dpr_ = dpr;
     anvil_plain_ = QImage();
-    if (const QPixmap* anvil = icons_.icon("hero_anvil"); anvil != nullptr && !anvil->isNull())
-        anvil_plain_ = fit_image(*anvil, QSizeF(units_.pxf(ANVIL_BOX), units_.pxf(ANVIL_BOX)), dpr);
+    anvil_size_ = QSizeF();
+    if (const QPixmap* anvil = icons_.icon("hero_anvil"); anvil != nullptr && !anvil->isNull()) {
+        const QImage fitted =
+            fit_image(*anvil, QSizeF(units_.pxf(ANVIL_BOX), units_.pxf(ANVIL_BOX)), dpr);
+        anvil_size_ = fitted.deviceIndependentSize();
+        QPoint ink;
+        anvil_plain_ = cropped_to_ink(fitted, PICTURE_MARGIN, ink);
+        anvil_ink_at_ = QPointF(ink) / dpr;
+    }
     applied_tint_.reset();
     _prepare_hammer();
 }
 
 void AnvilStage::_prepare_hammer() {
-    hammer_scaled_ = QPixmap();
+    hammer_scaled_ = QImage();
     hammer_rest_ = QImage();
     const QPixmap* hammer = icons_.icon(hammer_icon_);
     if (hammer == nullptr || hammer->isNull()) return;
     const qreal dpr = _dpr();
-    const QSizeF box(units_.pxf(HAMMER_W) * dpr, units_.pxf(HAMMER_H) * dpr);
-    hammer_scaled_ = hammer->scaled(fitted(QSizeF(hammer->size()), box).toSize(),
-                                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    hammer_scaled_.setDevicePixelRatio(dpr);
+    const QImage fitted =
+        fit_image(*hammer, QSizeF(units_.pxf(HAMMER_W), units_.pxf(HAMMER_H)), dpr);
+    QPoint ink;
+    hammer_scaled_ = cropped_to_ink(fitted, PICTURE_MARGIN, ink);
     // The picture's top left from the pivot, the middle of the box's bottom edge.
-    const QSizeF shown = hammer_scaled_.deviceIndependentSize();
-    hammer_offset_ = QPointF(-shown.width() / 2, -units_.pxf(HAMMER_H) / 2 - shown.height() / 2);
-    hammer_rest_ = QImage();
+    const QSizeF shown = fitted.deviceIndependentSize();
+    hammer_offset_ = QPointF(-shown.width() / 2, -units_.pxf(HAMMER_H) / 2 - shown.height() / 2) +
+                     QPointF(ink) / dpr;
 }
 
 void AnvilStage::_apply_tint() {
@@ -123,7 +192,11 @@ void AnvilStage::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     // A widget's painter draws only inside the widget: everything stays on the stage.
 
-    if (glow_->value() > 0) p.fillRect(rect(), qcolor(with_alpha(GLOW, glow_->value())));
+    if (glow_->value() > 0) {
+        const QColor glow = qcolor(with_alpha(GLOW, glow_->value()));
+        const QRectF all(rect());
+        in_bands(p, all, _dpr(), [&] { p.fillRect(all, glow); });
+    }
     _draw_ring(p);
     _draw_anvil(p);
     _draw_hammer(p);
@@ -156,21 +229,20 @@ void AnvilStage::_draw_anvil(QPainter& p) {
     const QSizeF stage = _stage_units();
     const QRectF box(stage.width() / 2 - ANVIL_BOX / 2, stage.height() / 2 - ANVIL_ABOVE, ANVIL_BOX,
                      ANVIL_BOX);
-    const QSizeF shown = anvil_tinted_.deviceIndependentSize() / units_.pxf(1);
+    const QSizeF shown = anvil_size_ / units_.pxf(1);
     const QRectF picture(box.center() - QPointF(shown.width() / 2, shown.height() / 2), shown);
+    const QPointF at = picture.topLeft() * units_.pxf(1) + anvil_ink_at_;
     const QPointF foot = (box.topLeft() + QPointF(ANVIL_FOOT_X, ANVIL_FOOT_Y)) * units_.pxf(1);
     const QPointF s = anvil_scale_->value();
     if (s == QPointF(1, 1)) {
-        p.drawImage(snapped(picture.topLeft() * units_.pxf(1)), anvil_tinted_);
+        p.drawImage(snapped(at), anvil_tinted_);
         return;
     }
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setTransform(QTransform::fromTranslate(-foot.x(), -foot.y()) *
-                   QTransform::fromScale(s.x(), s.y()) *
-                   QTransform::fromTranslate(foot.x(), foot.y()));
-    p.drawImage(picture.topLeft() * units_.pxf(1), anvil_tinted_);
-    p.resetTransform();
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    draw_transformed(p,
+                     QTransform::fromTranslate(-foot.x(), -foot.y()) *
+                         QTransform::fromScale(s.x(), s.y()) *
+                         QTransform::fromTranslate(foot.x(), foot.y()),
+                     at, anvil_tinted_, _dpr());
 }
 
 void AnvilStage::_draw_hammer(QPainter& p) {
@@ -197,16 +269,14 @@ void AnvilStage::_draw_hammer(QPainter& p) {
             r.setRenderHint(QPainter::SmoothPixmapTransform);
             r.setTransform(turned_about(QPointF(), HAMMER_REST) *
                            QTransform::fromTranslate(-hammer_rest_at_.x(), -hammer_rest_at_.y()));
-            r.drawPixmap(hammer_offset_, hammer_scaled_);
+            r.drawImage(hammer_offset_, hammer_scaled_);
         }
         p.drawImage(snapped(pivot + hammer_rest_at_), hammer_rest_);
         return;
     }
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setTransform(turned_about(QPointF(), turn) * QTransform::fromTranslate(pivot.x(), pivot.y()));
-    p.drawPixmap(hammer_offset_, hammer_scaled_);
-    p.resetTransform();
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    draw_transformed(
+        p, turned_about(QPointF(), turn) * QTransform::fromTranslate(pivot.x(), pivot.y()),
+        hammer_offset_, hammer_scaled_, _dpr());
 }
 
 QSizeF AnvilStage::_hammer_size() const {
