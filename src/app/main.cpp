@@ -3,11 +3,15 @@
 // screen-saver inhibit.
 
 #include <QApplication>
+#include <QEvent>
 #include <QScreen>
 #include <QSessionManager>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 #include "game/game.h"
 #include "platform/back_key.h"
@@ -32,6 +36,33 @@ constexpr int WINDOW_H = 960;
 constexpr int MIN_W = 270;
 constexpr int MIN_H = 480;
 
+// Runs a task once, just after the window's first frame has been painted and shown: work the
+// first frame does not need waits until the player already sees the game.
+class AfterFirstFrame : public QObject {
+  public:
+    AfterFirstFrame(QWidget& window, std::function<void()> task)
+        : QObject(&window), window_(window), task_(std::move(task)) {
+        window_.installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::Paint) {
+            window_.removeEventFilter(this);
+            // Queued: the frame is flushed to the screen when this paint returns.
+            QTimer::singleShot(0, this, [this] {
+                task_();
+                deleteLater();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QWidget& window_;
+    std::function<void()> task_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,8 +79,9 @@ int main(int argc, char** argv) {
     QtHost host;
     Game game(host);
     game.start();
+    // Started after the first frame (below): opening the audio device takes longer than the
+    // sounds take to make, and nothing plays before the player can touch the game.
     Sfx sfx(game.settings);
-    sfx.start();
     DesktopVibrator vibrator;
 
     Main main(game, sfx, vibrator);
@@ -74,6 +106,8 @@ int main(int argc, char** argv) {
     loop.add_step([&main](double d) { main.tick(d); });
 
     new SafeAreaFeed(main, [&main](QRect safe) { main.set_safe_area(safe); });
+    new AfterFirstFrame(main, [&sfx] { sfx.start(); });
+    // Installed after, so that it sees the first paint first and its time leaves out the sound.
     StartupProbe::install_if_asked(main);
     main.show();
 
