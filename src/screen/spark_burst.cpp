@@ -60,7 +60,10 @@ void SparkBurst::paint(QPainter& painter, const LayoutUnits& units) const {
     const QPainter::CompositionMode mode = painter.compositionMode();
     painter.setCompositionMode(QPainter::CompositionMode_Plus);
     painter.setPen(Qt::NoPen);
+    const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
     for (const double halo : {HALO_WIDTH, 1.0}) {
+        // The faint halo needs no antialiasing of its own, which halves the cost of the sparks.
+        painter.setRenderHint(QPainter::Antialiasing, smooth && halo == 1.0);
         painter.setBrush(qcolor(with_alpha(color, color.a * (halo > 1 ? HALO_ALPHA : 1.0))));
         for (int i = 0; i < amount_; ++i) {
             const Spark& s = sparks_[static_cast<size_t>(i)];
@@ -84,6 +87,7 @@ void SparkBurst::paint(QPainter& painter, const LayoutUnits& units) const {
         }
     }
     painter.setCompositionMode(mode);
+    painter.setRenderHint(QPainter::Antialiasing, smooth);
 }
 
 }  // namespace brassvale

@@ -27,8 +27,9 @@ void TextImage::render(const QString& text, QSizeF box_px, const TextLook& look,
                  : text;
     text_width_ = metrics.horizontalAdvance(shown);
 
-    const double w = std::max(box_px.width(), text_width_ + 2 * pad);
-    const double h = std::max(box_px.height(), metrics.height() + 2 * pad);
+    // The image holds the text and its outline, not the whole box: less to copy every frame.
+    const double w = text_width_ + 2 * pad;
+    const double h = metrics.height() + 2 * pad;
     const QSize device(static_cast<int>(std::ceil(w * dpr)), static_cast<int>(std::ceil(h * dpr)));
     if (image_.size() != device || image_.devicePixelRatio() != dpr) {
         image_ = QImage(device, QImage::Format_ARGB32_Premultiplied);
@@ -37,7 +38,7 @@ void TextImage::render(const QString& text, QSizeF box_px, const TextLook& look,
     image_.fill(Qt::transparent);
 
     offset_ = QPointF(look.centered ? (box_px.width() - w) / 2 : -pad, (box_px.height() - h) / 2);
-    const double x = look.centered ? (w - text_width_) / 2 : pad;
+    const double x = pad;
     const double baseline = h / 2 + (metrics.ascent() - metrics.descent()) / 2;
 
     if (look.glyphs != nullptr &&
