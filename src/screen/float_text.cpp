@@ -76,7 +76,10 @@ void FloatText::paint(QPainter& painter, const LayoutUnits& units) const {
     const QRectF px(units.pxf(box_.left()), units.pxf(top_), units.pxf(box_.width()),
                     units.pxf(box_.height()));
     painter.setOpacity(opacity_);
+    const bool smooth = painter.testRenderHint(QPainter::Antialiasing);
     if (scale_ != 1) {
+        // The text image has a transparent margin: a scaled copy needs no antialiased edges.
+        painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         const QPointF c = px.center();
         painter.setTransform(QTransform::fromTranslate(-c.x(), -c.y()) *
@@ -86,6 +89,7 @@ void FloatText::paint(QPainter& painter, const LayoutUnits& units) const {
     image_.draw(painter, px.topLeft());
     painter.resetTransform();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setRenderHint(QPainter::Antialiasing, smooth);
     painter.setOpacity(1);
 }
 
