@@ -1,7 +1,6 @@
 #include "screen/icons.h"
 
 #include <QFile>
-#include <QImage>
 #include <QImageReader>
 #include <algorithm>
 #include <array>
@@ -17,6 +16,10 @@ namespace {
 constexpr std::array<const char*, 2> SUFFIXES = {".png", ".jpg"};
 
 }  // namespace
+
+Icons::~Icons() {
+    _stop_helper();
+}
 
 std::vector<std::string> Icons::names() {
     std::vector<std::string> out;
@@ -45,6 +48,7 @@ std::vector<std::string> Icons::names() {
 }
 
 void Icons::load(const QString& folder) {
+    _stop_helper();
     icons_.clear();
     for (const std::string& name : names()) {
         for (const char* suffix : SUFFIXES) {
@@ -56,15 +60,97 @@ void Icons::load(const QString& folder) {
     }
 }
 
+QImage Icons::_read(const QString& path, QSize cover) {
+    QImageReader reader(path);
+    if (cover.isValid()) {
+        const QSize full = reader.size();
+        if (full.isEmpty()) return {};
+        reader.setScaledSize(full.scaled(cover, Qt::KeepAspectRatioByExpanding));
+    }
+    QImage image = reader.read();
+    // The pixmap's own format, so that turning it into one on the screen's thread is no work;
+    // the same conversion QPixmap::fromImage would make.
+    if (image.format() == QImage::Format_ARGB32)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
+void Icons::prefetch(const std::vector<Soon>& pictures) {
+    _stop_helper();
+    std::vector<Job> jobs;
+    for (const Soon& soon : pictures) {
+        const auto it = icons_.find(soon.name);
+        if (it == icons_.end() || it->second.pixmap ||
+            (soon.cover.isValid() && soon.cover.isEmpty()))
+            continue;
+        jobs.push_back(Job{soon.name, it->second.path, soon.cover, Job::WAITING, {}});
+    }
+    if (jobs.empty()) return;
+    jobs_ = std::move(jobs);
+    stopping_ = false;
+    helper_ = std::thread([this] { _run_jobs(); });
+}
+
+void Icons::_run_jobs() {
+    std::unique_lock lock(jobs_mutex_);
+    for (Job& job : jobs_) {
+        if (stopping_) break;
+        if (job.state != Job::WAITING) continue;
+        job.state = Job::READING;
+        const QString path = job.path;
+        const QSize cover = job.cover;
+        lock.unlock();
+        QImage image = _read(path, cover);
+        lock.lock();
+        // The screen may have given up on it meanwhile (it wanted another size).
+        if (job.state != Job::READING) continue;
+        job.image = std::move(image);
+        job.state = Job::READ;
+        job_read_.notify_all();
+    }
+}
+
+void Icons::_stop_helper() const {
+    if (helper_.joinable()) {
+        {
+            const std::lock_guard lock(jobs_mutex_);
+            stopping_ = true;
+        }
+        helper_.join();
+    }
+    jobs_.clear();
+}
+
+std::optional<QImage> Icons::_take(std::string_view name, QSize cover) const {
+    std::unique_lock lock(jobs_mutex_);
+    std::optional<QImage> out;
+    for (Job& job : jobs_) {
+        if (job.name != name || job.state == Job::TAKEN) continue;
+        if (job.cover != cover) {
+            // Read for another size than is asked for now: of no more use.
+            job.image = QImage();
+        } else if (job.state != Job::WAITING) {
+            job_read_.wait(lock, [&job] { return job.state == Job::READ; });
+            out = std::move(job.image);
+        }
+        // A waiting job is not reached yet: the caller decodes it now, and the helper skips it.
+        job.state = Job::TAKEN;
+    }
+    const bool all_taken =
+        std::all_of(jobs_.begin(), jobs_.end(), [](const Job& j) { return j.state == Job::TAKEN; });
+    lock.unlock();
+    // Every job is over: the helper is finishing, and its thread goes.
+    if (all_taken) _stop_helper();
+    return out;
+}
+
 const QPixmap* Icons::icon(std::string_view name) const {
     const auto it = icons_.find(name);
     if (it == icons_.end()) return nullptr;
     Entry& e = it->second;
     if (!e.pixmap) {
-        // Read through QImageReader rather than QPixmap(path): the image converts to the
-        // pixmap's format in place, and no second copy stays in the pixmap cache.
-        QImageReader reader(e.path);
-        e.pixmap = QPixmap::fromImage(reader.read());
+        std::optional<QImage> image = _take(name, QSize());
+        e.pixmap = QPixmap::fromImage(image ? std::move(*image) : _read(e.path, QSize()));
     }
     return e.pixmap->isNull() ? nullptr : &*e.pixmap;
 }
@@ -77,13 +163,8 @@ QPixmap Icons::covering(std::string_view name, QSize want) const {
         if (e.pixmap->isNull()) return {};
         return e.pixmap->scaled(want, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     }
-    QImageReader reader(e.path);
-    const QSize full = reader.size();
-    QPixmap out;
-    if (!full.isEmpty()) {
-        reader.setScaledSize(full.scaled(want, Qt::KeepAspectRatioByExpanding));
-        out = QPixmap::fromImage(reader.read());
-    }
+    std::optional<QImage> image = _take(name, want);
+    QPixmap out = QPixmap::fromImage(image ? std::move(*image) : _read(e.path, want));
     // An unreadable picture is remembered as such, so it is not read again on every paint.
     if (out.isNull()) e.pixmap = QPixmap();
     return out;

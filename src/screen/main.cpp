@@ -173,6 +173,17 @@ void Main::on_back_requested() {
 
 void Main::_load_icons() {
     _icons.load();
+    // What the first frame shows decodes on a helper thread while the screen is built: the
+    // header's currencies, the hammer, the FORGE rows, the anvil and the background.
+    std::vector<Icons::Soon> soon;
+    for (std::string_view name : std::initializer_list<std::string_view>{
+             "c_gold", "c_gem", "c_runestone", game.hammer().icon})
+        soon.push_back({std::string(name), {}});
+    for (const BuildingDef& b : Game::BUILDINGS)
+        soon.push_back({std::string(b.icon), {}});
+    soon.push_back({"hero_anvil", {}});
+    if (!size().isEmpty()) soon.push_back({"bg_forge", size() * devicePixelRatioF()});
+    _icons.prefetch(soon);
 }
 
 void Main::set_safe_area(QRect safe_px) {
