@@ -139,7 +139,44 @@ void AnvilStage::tick(double delta) {
         if (tally_t_ <= 0) _release_tally();
     }
     sparks_.advance(delta);
-    update();
+    _request_repaint();
+}
+
+bool AnvilStage::_busy() const {
+    return glow_->value() > 0 || anvil_scale_->value() != QPointF(1, 1) ||
+           hammer_rotation_->value() != HAMMER_REST || sparks_.alive() > 0 || sprite_->visible() ||
+           banner_->running() || combo_showing_ || hot_showing_ ||
+           std::any_of(floats_.begin(), floats_.end(), [](const auto& f) { return f->live(); });
+}
+
+QRect AnvilStage::_ring_rect() const {
+    // The band and a pixel of antialiasing on either side, with room for rounding.
+    const double w = ring_perfect_ ? RING_PERFECT_W : RING_IDLE_W;
+    const double reach = units_.pxf(ring_.radius + w / 2) + 2;
+    const QPointF c = _ring_center() * units_.pxf(1);
+    return QRectF(c.x() - reach, c.y() - reach, 2 * reach, 2 * reach).toAlignedRect();
+}
+
+QRect AnvilStage::_rim_rect() const {
+    const double reach = units_.pxf(RING_R + ring_band_ / 2) + 4;
+    const QPointF c = _ring_center() * units_.pxf(1);
+    return QRectF(c.x() - reach, c.y() - reach, 2 * reach, 2 * reach).toAlignedRect();
+}
+
+void AnvilStage::_request_repaint() {
+    // While anything but the ring moves, the whole stage is painted again, and once more after
+    // it settles. A stage left alone changes only where the ring was and now is (and the rim,
+    // when its look changes), which is much less to paint than the whole stage.
+    const bool busy = _busy();
+    if (busy || busy_last_) {
+        update();
+    } else {
+        QRect dirty = _ring_rect() | ring_painted_;
+        if (ring_perfect_ != rim_painted_perfect_ || ring_band_ != rim_painted_band_)
+            dirty |= _rim_rect();
+        update(dirty);
+    }
+    busy_last_ = busy;
 }
 
 void AnvilStage::_update_combo(double heat) {
@@ -226,9 +263,11 @@ void AnvilStage::_update_goal() {
         text = std::move(g.text);
         goal_progress_ = std::clamp(g.progress, 0.0, 1.0);
     }
+    if (goal_progress_ != goal_progress_painted_) update();
     if (text == goal_source_) return;
     goal_source_ = std::move(text);
     _render_goal();
+    update();
 }
 
 void AnvilStage::_render_goal() {
@@ -244,6 +283,7 @@ void AnvilStage::_update_hammer_sprite() {
     if (icon == hammer_icon_ && art_dpr_ != 0) return;
     hammer_icon_ = icon;
     _prepare_hammer();
+    update();
 }
 
 // ---- presses --------------------------------------------------------------------------------

@@ -147,6 +147,12 @@ class AnvilStage : public QWidget {
     void _hide_event_sprite();
     void _kill_bob();
 
+    // Asks for the frame's repaint: the whole stage, or on a quiet frame only the ring's area.
+    void _request_repaint();
+    bool _busy() const;  // anything but the ring on the move
+    QRect _ring_rect() const;
+    QRect _rim_rect() const;
+
     // Per-frame readouts.
     void _update_combo(double heat);
     void _update_hot_iron();
@@ -208,6 +214,13 @@ class AnvilStage : public QWidget {
     RimImage rim_perfect_;
 
     SparkBurst sparks_;
+
+    // What the last paint showed, so that a quiet frame repaints only what changed.
+    bool busy_last_ = true;
+    QRect ring_painted_;  // pixels
+    bool rim_painted_perfect_ = false;
+    double rim_painted_band_ = -1;
+    double goal_progress_painted_ = -1;
 
     // Combo and Hot Iron readouts; their images are drawn again only when their texts change.
     bool combo_showing_ = false;

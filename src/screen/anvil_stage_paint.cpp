@@ -211,6 +211,9 @@ void AnvilStage::paintEvent(QPaintEvent*) {
 
 void AnvilStage::_draw_ring(QPainter& p) {
     const QPointF c = _ring_center() * units_.pxf(1);
+    ring_painted_ = ring_.alpha > 0 && ring_.radius > 0 ? _ring_rect() : QRect();
+    rim_painted_perfect_ = ring_perfect_;
+    rim_painted_band_ = ring_band_;
     if (ring_band_ > 0) {
         const Rgba rim = ring_perfect_ ? with_alpha(C_GOLD, 0.55) : RIM_IDLE;
         (ring_perfect_ ? rim_perfect_ : rim_idle_)
@@ -314,6 +317,7 @@ void AnvilStage::_draw_readouts(QPainter& p) {
 }
 
 void AnvilStage::_draw_goal(QPainter& p) {
+    goal_progress_painted_ = goal_progress_;
     const QSizeF stage = _stage_units();
     goal_text_.draw(p,
                     QPointF(units_.pxf(GOAL_INSET), units_.pxf(stage.height() - GOAL_TEXT_ABOVE)));
