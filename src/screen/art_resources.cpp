@@ -1,7 +1,9 @@
 #include "screen/art_resources.h"
 
+#include <QByteArray>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QResource>
 #include <QStringList>
 
 #include <algorithm>
@@ -29,6 +31,20 @@ ArtState& art_state() {
     return state;
 }
 
+// Registers an embedded font file. An uncompressed resource is handed over where the program
+// holds it, for as long as it runs: read as a file, its megabyte and a half would be copied onto
+// the heap and every page of it touched.
+int add_font(const QString& path) {
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression &&
+        resource.data() != nullptr) {
+        return QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                    static_cast<qsizetype>(resource.size())));
+    }
+    return QFontDatabase::addApplicationFont(path);
+}
+
 }  // namespace
 
 QString art_path(std::string_view name) {
@@ -50,8 +66,8 @@ void load_art_resources() {
     if (state.fonts || QGuiApplication::instance() == nullptr) return;
     state.fonts = true;
     for (std::string_view file : ART_FONT_FILES) {
-        const int id = QFontDatabase::addApplicationFont(
-            QString::fromUtf8(file.data(), static_cast<qsizetype>(file.size())));
+        const int id =
+            add_font(QString::fromUtf8(file.data(), static_cast<qsizetype>(file.size())));
         if (id < 0 || !state.family.isEmpty()) continue;
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
         if (!families.isEmpty()) state.family = families.front();
