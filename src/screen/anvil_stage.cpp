@@ -78,6 +78,7 @@ void AnvilStage::apply_units() {
     }
     setFixedHeight(units_.px(HEIGHT));
     art_dpr_ = 0;
+    _forget_backdrop();
     applied_tint_.reset();
     // Readout texts are drawn again for the new size on the next frame.
     combo_shown_ = -1;
@@ -130,7 +131,7 @@ void AnvilStage::tick(double delta) {
     } else {
         hot_showing_ = false;
     }
-    _apply_tint();
+    // The tint reaches the anvil's picture when the stage is next painted.
     // A running combo keeps the anvil glowing.
     if (glow_->value() < 0.12 * heat) glow_->set_value(0.12 * heat);
     _update_ring();
@@ -305,6 +306,11 @@ bool AnvilStage::event(QEvent* event) {
         case QEvent::TouchCancel:
             _on_hero_input(event);
             return event->isAccepted();
+        case QEvent::ParentChange:
+            // Inside a window the stage paints every pixel itself, its backdrop first.
+            setAttribute(Qt::WA_OpaquePaintEvent, _has_backdrop());
+            _forget_backdrop();
+            return QWidget::event(event);
         default:
             return QWidget::event(event);
     }
@@ -314,6 +320,12 @@ void AnvilStage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // The goal line is cut to the stage's width.
     _render_goal();
+    _forget_backdrop();
+}
+
+void AnvilStage::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    _forget_backdrop();
 }
 
 void AnvilStage::mousePressEvent(QMouseEvent* event) {

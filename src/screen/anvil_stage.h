@@ -122,6 +122,7 @@ class AnvilStage : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
@@ -165,7 +166,15 @@ class AnvilStage : public QWidget {
     void _prepare_hammer();
     QSizeF _hammer_size() const;
 
+    // The stage's backdrop: what the window paints behind it, with the rim on it, kept in its
+    // two looks until the stage moves, changes size or the rim's band changes. Null for a stage
+    // that is a window of its own.
+    bool _has_backdrop() const;
+    const QImage* _prepare_backdrop();
+    void _forget_backdrop();
+
     // Painting, back to front.
+    void _draw_rim(QPainter& p);
     void _draw_ring(QPainter& p);
     void _draw_anvil(QPainter& p);
     void _draw_hammer(QPainter& p);
@@ -212,6 +221,11 @@ class AnvilStage : public QWidget {
     // The rim in its two looks, drawn again only when the band or the unit changes.
     RimImage rim_idle_;
     RimImage rim_perfect_;
+    struct Backdrop {
+        QImage image;
+        double band = -1;  // the rim's band it carries
+    };
+    std::array<Backdrop, 2> backdrops_;  // idle, perfect
 
     SparkBurst sparks_;
 

@@ -184,19 +184,59 @@ void AnvilStage::_apply_tint() {
     tint_into(anvil_plain_, anvil_tinted_, anvil_tint_);
 }
 
+bool AnvilStage::_has_backdrop() const {
+    return window() != this;
+}
+
+const QImage* AnvilStage::_prepare_backdrop() {
+    if (!_has_backdrop()) return nullptr;
+    const qreal dpr = _dpr();
+    const QSize device(static_cast<int>(std::ceil(width() * dpr)),
+                       static_cast<int>(std::ceil(height() * dpr)));
+    if (device.isEmpty()) return nullptr;
+    Backdrop& b = backdrops_[ring_perfect_ ? 1 : 0];
+    if (b.image.size() == device && b.image.devicePixelRatio() == dpr && b.band == ring_band_)
+        return &b.image;
+    b.band = ring_band_;
+    b.image = QImage(device, QImage::Format_ARGB32_Premultiplied);
+    b.image.setDevicePixelRatio(dpr);
+    b.image.fill(qcolor(C_BG));
+    // The window paints its own background only; the stage's pieces come on top of it below.
+    QWidget* w = window();
+    w->render(&b.image, QPoint(), QRegion(QRect(mapTo(w, QPoint(0, 0)), size())),
+              QWidget::DrawWindowBackground);
+    if (ring_band_ > 0) {
+        QPainter p(&b.image);
+        p.setRenderHint(QPainter::Antialiasing);
+        _draw_rim(p);
+    }
+    return &b.image;
+}
+
+void AnvilStage::_forget_backdrop() {
+    for (Backdrop& b : backdrops_)
+        b = Backdrop{};
+}
+
 void AnvilStage::paintEvent(QPaintEvent*) {
     _apply_tint();
+    // Made before the stage's own painter starts: it asks the window to paint into it.
+    const QImage* backdrop = _prepare_backdrop();
     QPainter p(this);
     // Smooth resampling only where a picture is scaled or turned: for a plain copy the hint
     // would send the raster engine down its slower, allocating path.
     p.setRenderHint(QPainter::Antialiasing);
     // A widget's painter draws only inside the widget: everything stays on the stage.
 
+    // The backdrop carries the rim already, under the glow rather than over it: at the glow's
+    // strength the order makes no visible difference, and the rim need not be drawn each frame.
+    if (backdrop != nullptr) p.drawImage(QPointF(0, 0), *backdrop);
     if (glow_->value() > 0) {
         const QColor glow = qcolor(with_alpha(GLOW, glow_->value()));
         const QRectF all(rect());
         in_bands(p, all, _dpr(), [&] { p.fillRect(all, glow); });
     }
+    if (backdrop == nullptr && ring_band_ > 0) _draw_rim(p);
     _draw_ring(p);
     _draw_anvil(p);
     _draw_hammer(p);
@@ -214,17 +254,19 @@ void AnvilStage::_draw_ring(QPainter& p) {
     ring_painted_ = ring_.alpha > 0 && ring_.radius > 0 ? _ring_rect() : QRect();
     rim_painted_perfect_ = ring_perfect_;
     rim_painted_band_ = ring_band_;
-    if (ring_band_ > 0) {
-        const Rgba rim = ring_perfect_ ? with_alpha(C_GOLD, 0.55) : RIM_IDLE;
-        (ring_perfect_ ? rim_perfect_ : rim_idle_)
-            .draw(p, c, units_.pxf(RING_R), units_.pxf(ring_band_), qcolor(rim), _dpr());
-    }
     if (ring_.alpha > 0 && ring_.radius > 0) {
         const Rgba ring = with_alpha(ring_perfect_ ? RING_PERFECT : RING_IDLE, ring_.alpha);
         const double w = ring_perfect_ ? RING_PERFECT_W : RING_IDLE_W;
         ring_layer_.draw(p, QSizeF(size()), c, units_.pxf(ring_.radius), units_.pxf(w),
                          qcolor(ring), _dpr());
     }
+}
+
+void AnvilStage::_draw_rim(QPainter& p) {
+    const QPointF c = _ring_center() * units_.pxf(1);
+    const Rgba rim = ring_perfect_ ? with_alpha(C_GOLD, 0.55) : RIM_IDLE;
+    (ring_perfect_ ? rim_perfect_ : rim_idle_)
+        .draw(p, c, units_.pxf(RING_R), units_.pxf(ring_band_), qcolor(rim), _dpr());
 }
 
 void AnvilStage::_draw_anvil(QPainter& p) {
