@@ -1,6 +1,7 @@
 #include "screen/icons.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
 #include <array>
@@ -61,7 +62,10 @@ void Icons::load(const QString& folder) {
 }
 
 QImage Icons::_read(const QString& path, QSize cover) {
-    QImageReader reader(path);
+    // Read as what its suffix says, without asking every image plugin whether it knows the
+    // format: that would load them all (GIF, ICO ...) for the first PNG.
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
     if (cover.isValid()) {
         const QSize full = reader.size();
         if (full.isEmpty()) return {};
