@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 #include "fmt/fmt.h"
 #include "game/convert.h"
@@ -150,18 +151,25 @@ bool AnvilStage::_busy() const {
            std::any_of(floats_.begin(), floats_.end(), [](const auto& f) { return f->live(); });
 }
 
-QRect AnvilStage::_ring_rect() const {
-    // The band and a pixel of antialiasing on either side, with room for rounding.
-    const double w = ring_perfect_ ? RING_PERFECT_W : RING_IDLE_W;
-    const double reach = units_.pxf(ring_.radius + w / 2) + 2;
+QRegion AnvilStage::_band_region(double radius, double width) const {
+    // The band's square less the square inside its hole, with a pixel of antialiasing and room
+    // for rounding on either side.
     const QPointF c = _ring_center() * units_.pxf(1);
-    return QRectF(c.x() - reach, c.y() - reach, 2 * reach, 2 * reach).toAlignedRect();
+    const double outer = units_.pxf(radius + width / 2) + 2;
+    const double inner = (units_.pxf(radius - width / 2) - 2) / std::numbers::sqrt2;
+    QRegion band(QRectF(c.x() - outer, c.y() - outer, 2 * outer, 2 * outer).toAlignedRect());
+    if (inner > 0) {
+        const QRectF hole(c.x() - inner, c.y() - inner, 2 * inner, 2 * inner);
+        band -= QRect(QPoint(static_cast<int>(std::ceil(hole.left())),
+                             static_cast<int>(std::ceil(hole.top()))),
+                      QPoint(static_cast<int>(std::floor(hole.right())) - 1,
+                             static_cast<int>(std::floor(hole.bottom())) - 1));
+    }
+    return band & rect();
 }
 
-QRect AnvilStage::_rim_rect() const {
-    const double reach = units_.pxf(RING_R + ring_band_ / 2) + 4;
-    const QPointF c = _ring_center() * units_.pxf(1);
-    return QRectF(c.x() - reach, c.y() - reach, 2 * reach, 2 * reach).toAlignedRect();
+QRegion AnvilStage::_ring_region() const {
+    return _band_region(ring_.radius, ring_perfect_ ? RING_PERFECT_W : RING_IDLE_W);
 }
 
 void AnvilStage::_request_repaint() {
@@ -172,9 +180,9 @@ void AnvilStage::_request_repaint() {
     if (busy || busy_last_) {
         update();
     } else {
-        QRect dirty = _ring_rect() | ring_painted_;
+        QRegion dirty = _ring_region() | ring_painted_;
         if (ring_perfect_ != rim_painted_perfect_ || ring_band_ != rim_painted_band_)
-            dirty |= _rim_rect();
+            dirty |= _band_region(RING_R, std::max(ring_band_, rim_painted_band_) + 2);
         update(dirty);
     }
     busy_last_ = busy;

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPointF>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -151,8 +152,10 @@ class AnvilStage : public QWidget {
     // Asks for the frame's repaint: the whole stage, or on a quiet frame only the ring's area.
     void _request_repaint();
     bool _busy() const;  // anything but the ring on the move
-    QRect _ring_rect() const;
-    QRect _rim_rect() const;
+    // The pixels about a band of the given radius and width (units): its square less the
+    // square inside its hole.
+    QRegion _band_region(double radius, double width) const;
+    QRegion _ring_region() const;
 
     // Per-frame readouts.
     void _update_combo(double heat);
@@ -173,9 +176,13 @@ class AnvilStage : public QWidget {
     const QImage* _prepare_backdrop();
     void _forget_backdrop();
 
-    // Painting, back to front.
+    // Painting, back to front, of the part of the stage within area (pixels).
+    void _paint_area(QPainter& p, QRect area, const QImage* backdrop);
+    void _render_ring();  // the moving ring into its layer, once per paint
+    QRect _anvil_bounds() const;
+    QRect _hammer_bounds() const;
+    QRect _goal_bounds() const;
     void _draw_rim(QPainter& p);
-    void _draw_ring(QPainter& p);
     void _draw_anvil(QPainter& p);
     void _draw_hammer(QPainter& p);
     void _draw_readouts(QPainter& p);
@@ -231,7 +238,7 @@ class AnvilStage : public QWidget {
 
     // What the last paint showed, so that a quiet frame repaints only what changed.
     bool busy_last_ = true;
-    QRect ring_painted_;  // pixels
+    QRegion ring_painted_;  // pixels
     bool rim_painted_perfect_ = false;
     double rim_painted_band_ = -1;
     double goal_progress_painted_ = -1;

@@ -1,6 +1,7 @@
 // Painting the anvil stage, back to front: glow, ring, anvil, hammer, sparks, readouts, event
 // sprite, goal line, banner, then the tally and floating texts. Pictures are scaled once per
 // size and kept; texts are kept as images until they change.
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QTransform>
@@ -218,48 +219,94 @@ void AnvilStage::_forget_backdrop() {
         b = Backdrop{};
 }
 
-void AnvilStage::paintEvent(QPaintEvent*) {
+void AnvilStage::paintEvent(QPaintEvent* event) {
     _apply_tint();
     // Made before the stage's own painter starts: it asks the window to paint into it.
     const QImage* backdrop = _prepare_backdrop();
+    _render_ring();
     QPainter p(this);
     // Smooth resampling only where a picture is scaled or turned: for a plain copy the hint
     // would send the raster engine down its slower, allocating path.
     p.setRenderHint(QPainter::Antialiasing);
     // A widget's painter draws only inside the widget: everything stays on the stage.
+    const QRegion& region = event->region();
+    if (region.rectCount() <= 1) {
+        _paint_area(p, region.boundingRect(), backdrop);
+        return;
+    }
+    // A quiet frame asks for a few rectangles about the ring. Each is painted on its own, so
+    // that every copy into it stays a plain rectangular one.
+    for (const QRect& r : region) {
+        p.setClipRect(r);
+        _paint_area(p, r, backdrop);
+    }
+}
 
+void AnvilStage::_paint_area(QPainter& p, QRect area, const QImage* backdrop) {
+    const qreal dpr = _dpr();
     // The backdrop carries the rim already, under the glow rather than over it: at the glow's
     // strength the order makes no visible difference, and the rim need not be drawn each frame.
-    if (backdrop != nullptr) p.drawImage(QPointF(0, 0), *backdrop);
+    if (backdrop != nullptr)
+        p.drawImage(QPointF(area.topLeft()), *backdrop,
+                    QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr));
     if (glow_->value() > 0) {
         const QColor glow = qcolor(with_alpha(GLOW, glow_->value()));
-        const QRectF all(rect());
-        in_bands(p, all, _dpr(), [&] { p.fillRect(all, glow); });
+        const QRectF all(area);
+        in_bands(p, all, dpr, [&] { p.fillRect(all, glow); });
+        if (area != rect()) p.setClipRect(area);
     }
     if (backdrop == nullptr && ring_band_ > 0) _draw_rim(p);
-    _draw_ring(p);
-    _draw_anvil(p);
-    _draw_hammer(p);
+    ring_layer_.paint(p, area);
+    if (area.intersects(_anvil_bounds())) _draw_anvil(p);
+    if (area.intersects(_hammer_bounds())) _draw_hammer(p);
     sparks_.paint(p, units_);
     _draw_readouts(p);
-    sprite_->paint(p, units_, _dpr());
-    _draw_goal(p);
+    sprite_->paint(p, units_, dpr);
+    if (area.intersects(_goal_bounds())) _draw_goal(p);
     banner_->paint(p, units_);
     for (const auto& f : floats_)
         f->paint(p, units_);
 }
 
-void AnvilStage::_draw_ring(QPainter& p) {
-    const QPointF c = _ring_center() * units_.pxf(1);
-    ring_painted_ = ring_.alpha > 0 && ring_.radius > 0 ? _ring_rect() : QRect();
+void AnvilStage::_render_ring() {
+    ring_painted_ = QRegion();
     rim_painted_perfect_ = ring_perfect_;
     rim_painted_band_ = ring_band_;
-    if (ring_.alpha > 0 && ring_.radius > 0) {
-        const Rgba ring = with_alpha(ring_perfect_ ? RING_PERFECT : RING_IDLE, ring_.alpha);
-        const double w = ring_perfect_ ? RING_PERFECT_W : RING_IDLE_W;
-        ring_layer_.draw(p, QSizeF(size()), c, units_.pxf(ring_.radius), units_.pxf(w),
-                         qcolor(ring), _dpr());
+    if (ring_.alpha <= 0 || ring_.radius <= 0) {
+        ring_layer_.render(QSizeF(), QPointF(), 0, 0, QColor(), _dpr());
+        return;
     }
+    const Rgba ring = with_alpha(ring_perfect_ ? RING_PERFECT : RING_IDLE, ring_.alpha);
+    const double w = ring_perfect_ ? RING_PERFECT_W : RING_IDLE_W;
+    ring_layer_.render(QSizeF(size()), _ring_center() * units_.pxf(1), units_.pxf(ring_.radius),
+                       units_.pxf(w), qcolor(ring), _dpr());
+    ring_painted_ = _ring_region();
+}
+
+QRect AnvilStage::_anvil_bounds() const {
+    const QSizeF stage = _stage_units();
+    const QRectF box(stage.width() / 2 - ANVIL_BOX / 2, stage.height() / 2 - ANVIL_ABOVE, ANVIL_BOX,
+                     ANVIL_BOX);
+    // Room for the squash about its foot.
+    return QRectF(box.topLeft() * units_.pxf(1), box.size() * units_.pxf(1))
+        .adjusted(-units_.pxf(20), -units_.pxf(30), units_.pxf(20), units_.pxf(4))
+        .toAlignedRect();
+}
+
+QRect AnvilStage::_hammer_bounds() const {
+    const QSizeF stage = _stage_units();
+    const QRectF box(stage.width() / 2 + HAMMER_LEFT, stage.height() / 2 - HAMMER_ABOVE, HAMMER_W,
+                     HAMMER_H);
+    // Every way the picture can turn about its pivot.
+    const QPointF pivot = QPointF(box.center().x(), box.bottom()) * units_.pxf(1);
+    const double reach = units_.pxf(std::hypot(HAMMER_W / 2, HAMMER_H)) + 2;
+    return QRectF(pivot.x() - reach, pivot.y() - reach, 2 * reach, 2 * reach).toAlignedRect();
+}
+
+QRect AnvilStage::_goal_bounds() const {
+    const QSizeF stage = _stage_units();
+    const double top = stage.height() - GOAL_TEXT_ABOVE - 6;
+    return QRectF(0, units_.pxf(top), width(), units_.pxf(stage.height() - top)).toAlignedRect();
 }
 
 void AnvilStage::_draw_rim(QPainter& p) {

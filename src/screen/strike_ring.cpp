@@ -31,9 +31,27 @@ void RingLayer::_clear_last() {
 
 void RingLayer::draw(QPainter& painter, QSizeF stage, QPointF center, double radius, double width,
                      QColor color, qreal dpr) {
+    render(stage, center, radius, width, color, dpr);
+    paint(painter, QRect(QPoint(0, 0), stage.toSize()));
+}
+
+void RingLayer::paint(QPainter& painter, QRect area) const {
+    if (drawn_.isEmpty()) return;
+    const qreal dpr = image_.devicePixelRatio();
+    const QRect part =
+        drawn_ & QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr).toAlignedRect();
+    if (part.isEmpty()) return;
+    painter.drawImage(QPointF(part.topLeft()) / dpr, image_, QRectF(part));
+}
+
+void RingLayer::render(QSizeF stage, QPointF center, double radius, double width, QColor color,
+                       qreal dpr) {
     const QSize device(static_cast<int>(std::ceil(stage.width() * dpr)),
                        static_cast<int>(std::ceil(stage.height() * dpr)));
-    if (device.isEmpty()) return;
+    if (device.isEmpty()) {
+        drawn_ = QRect();
+        return;
+    }
     if (image_.size() != device || image_.devicePixelRatio() != dpr) {
         image_ = QImage(device, QImage::Format_ARGB32_Premultiplied);
         image_.setDevicePixelRatio(dpr);
@@ -102,7 +120,6 @@ void RingLayer::draw(QPainter& painter, QSizeF stage, QPointF center, double rad
     }
     if (left >= right) return;
     drawn_ = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
-    painter.drawImage(QPointF(drawn_.topLeft()) / dpr, image_, QRectF(drawn_));
 }
 
 void RimImage::draw(QPainter& painter, QPointF center, double radius, double width, QColor color,

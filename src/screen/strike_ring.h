@@ -34,8 +34,12 @@ MovingRing moving_ring(double phase, double window);
 // written, and they are cleared again before the next ring.
 class RingLayer {
   public:
-    // Draws a band `width` wide centred on the circle of `radius` about center onto painter, in
-    // color, within a stage of `stage` pixels; dpr device pixels to a pixel.
+    // Draws a band `width` wide centred on the circle of `radius` about center into the layer,
+    // in color, within a stage of `stage` pixels; dpr device pixels to a pixel.
+    void render(QSizeF stage, QPointF center, double radius, double width, QColor color, qreal dpr);
+    // Copies the last ring onto painter where it lies within area (pixels).
+    void paint(QPainter& painter, QRect area) const;
+    // Both at once.
     void draw(QPainter& painter, QSizeF stage, QPointF center, double radius, double width,
               QColor color, qreal dpr);
 

@@ -45,29 +45,33 @@ class AnvilStageRepaintTest : public AnvilStageTest {
         frame();
         frame();
     }
-    // The moving ring's square on the stage, in pixels.
-    QRect ring_square() const {
-        const double reach = units.pxf(stage->ring_radius() + 1.5);
-        const QPointF c = stage->_ring_center() * units.pxf(1);
-        return QRectF(c.x() - reach, c.y() - reach, 2 * reach, 2 * reach).toAlignedRect() &
-               stage->rect();
-    }
-
     PaintLog paints;
 };
 
 TEST_F(AnvilStageRepaintTest, AQuietFrameRepaintsOnlyWhereTheRingWasAndIs) {
     game.strike_phase = 0.85;  // a ring well inside the stage's width
     settle();
-    const QRect before = ring_square();
+    const double before = stage->ring_radius();
     game.strike_phase = 0.87;
     const QRegion painted = frame();
-    const QRect now = ring_square();
-    ASSERT_FALSE(painted.isEmpty());
-    EXPECT_TRUE(painted.contains(before));
-    EXPECT_TRUE(painted.contains(now));
+    const double now = stage->ring_radius();
+    ASSERT_GT(before - now, 2);
+    const QPointF c = stage->_ring_center() * units.pxf(1);
+    // Every pixel of both rings, and a pixel beyond either edge of their bands.
+    for (const double r : {before, now}) {
+        for (int i = 0; i < 72; ++i) {
+            const double a = 2 * M_PI * i / 72;
+            for (const double d : {-2.5, 0.0, 2.5}) {
+                const QPointF at = c + units.pxf(r + d) * QPointF(std::cos(a), std::sin(a));
+                const QPoint px(static_cast<int>(at.x()), static_cast<int>(at.y()));
+                if (!stage->rect().contains(px)) continue;
+                EXPECT_TRUE(painted.contains(px)) << r << " " << i << " " << d;
+            }
+        }
+    }
     EXPECT_LT(painted.boundingRect().width(), stage->width() / 2);
-    // Nowhere near the ring: the goal line's corners are left alone.
+    // The anvil in the middle and the goal line's corners are left alone.
+    EXPECT_FALSE(painted.contains(c.toPoint()));
     EXPECT_FALSE(painted.contains(QPoint(4, stage->height() - 4)));
 }
 
@@ -90,9 +94,21 @@ TEST_F(AnvilStageRepaintTest, ANewGoalProgressRepaintsTheStage) {
     EXPECT_NE(frame(), QRegion(stage->rect()));
 }
 
-// What the window shows after quiet frames with the ring on the move, and after strikes settle,
-// is what a full repaint of the stage shows: nothing is left behind.
+// What the window shows after quiet frames with the ring on the move, after strikes settle and
+// as the rim turns to its perfect look and back, is what a full repaint of the stage shows:
+// nothing is left behind.
 TEST_F(AnvilStageRepaintTest, PartialRepaintsLeaveNothingBehind) {
+    const auto differing = [this] {
+        const QImage shown = stage->screen()->grabWindow(stage->winId()).toImage();
+        const QImage full = stage->grab().toImage();
+        EXPECT_EQ(shown.size(), full.size());
+        int differ = 0;
+        for (int y = 0; y < std::min(full.height(), shown.height()); ++y)
+            for (int x = 0; x < std::min(full.width(), shown.width()); ++x)
+                if (shown.pixel(x, y) != full.pixel(x, y)) ++differ;
+        return differ;
+    };
+    ASSERT_NE(stage->screen(), nullptr);
     game.strike_phase = 0.6;
     settle();
     for (int i = 0; i < 40; ++i) {
@@ -105,19 +121,14 @@ TEST_F(AnvilStageRepaintTest, PartialRepaintsLeaveNothingBehind) {
         game.strike_phase = std::fmod(game.strike_phase + 0.029, 1.0);
         frame();
     }
-    QScreen* screen = stage->screen();
-    ASSERT_NE(screen, nullptr);
-    const QImage shown = screen->grabWindow(stage->winId())
-                             .toImage()
-                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage full =
-        stage->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    ASSERT_EQ(shown.size(), full.size());
-    int differ = 0;
-    for (int y = 0; y < full.height(); ++y)
-        for (int x = 0; x < full.width(); ++x)
-            if (shown.pixel(x, y) != full.pixel(x, y)) ++differ;
-    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(differing(), 0);
+    // Into the perfect zone and out again, on quiet frames.
+    for (const double phase : {0.9, 0.95, 0.05, 0.1}) {
+        game.strike_phase = phase;
+        frame();
+        ASSERT_FALSE(stage->ring_perfect() && (phase == 0.9 || phase == 0.1));
+        EXPECT_EQ(differing(), 0) << phase;
+    }
 }
 
 }  // namespace
