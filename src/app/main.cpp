@@ -9,8 +9,11 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <functional>
+#include <thread>
 #include <utility>
 
 #include "game/game.h"
@@ -63,6 +66,17 @@ class AfterFirstFrame : public QObject {
     std::function<void()> task_;
 };
 
+// The toolkit lays out text with fontconfig, which reads its configuration (dozens of files,
+// several milliseconds) the first time a font is looked up. Started here on a thread of its own,
+// that reading overlaps the connection to the display. fontconfig comes loaded with the toolkit;
+// where it does not, there is nothing to start.
+std::thread read_font_configuration() {
+    using Init = int (*)();
+    const auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit"));
+    if (init == nullptr) return {};
+    return std::thread([init] { init(); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,8 +86,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    std::thread font_configuration = read_font_configuration();
     QApplication app(argc, argv);
     QtHost::set_application_names();
+    if (font_configuration.joinable()) font_configuration.join();
     load_art_resources();
 
     QtHost host;
