@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <algorithm>
 #include <array>
+#include <system_error>
 
 #include "game/game.h"
 #include "screen/map_icons.h"
@@ -92,7 +93,12 @@ void Icons::prefetch(const std::vector<Soon>& pictures) {
     if (jobs.empty()) return;
     jobs_ = std::move(jobs);
     stopping_ = false;
-    helper_ = std::thread([this] { _run_jobs(); });
+    try {
+        helper_ = std::thread([this] { _run_jobs(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: every picture is decoded when asked for, as without a prefetch.
+        jobs_.clear();
+    }
 }
 
 void Icons::_run_jobs() {
