@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 
 #include "fmt/fmt.h"
 #include "game/convert.h"
@@ -151,21 +150,45 @@ bool AnvilStage::_busy() const {
            std::any_of(floats_.begin(), floats_.end(), [](const auto& f) { return f->live(); });
 }
 
-QRegion AnvilStage::_band_region(double radius, double width) const {
-    // The band's square less the square inside its hole, with a pixel of antialiasing and room
-    // for rounding on either side.
+QRegion AnvilStage::_band_region(double radius, double band) const {
+    // Rows are taken in bands on a fixed grid, so that the regions of two rings share their
+    // bands; in each band, the part of the ring's square that the band can touch: one piece
+    // where the rows pass above or below the hole, two where they cross it. A pixel of
+    // antialiasing and room for rounding on either side.
+    constexpr int ROWS = 16;
     const QPointF c = _ring_center() * units_.pxf(1);
-    const double outer = units_.pxf(radius + width / 2) + 2;
-    const double inner = (units_.pxf(radius - width / 2) - 2) / std::numbers::sqrt2;
-    QRegion band(QRectF(c.x() - outer, c.y() - outer, 2 * outer, 2 * outer).toAlignedRect());
-    if (inner > 0) {
-        const QRectF hole(c.x() - inner, c.y() - inner, 2 * inner, 2 * inner);
-        band -= QRect(QPoint(static_cast<int>(std::ceil(hole.left())),
-                             static_cast<int>(std::ceil(hole.top()))),
-                      QPoint(static_cast<int>(std::floor(hole.right())) - 1,
-                             static_cast<int>(std::floor(hole.bottom())) - 1));
+    const double outer = units_.pxf(radius + band / 2) + 2;
+    const double inner = units_.pxf(radius - band / 2) - 2;
+    const int top = std::max(0, static_cast<int>(std::floor(c.y() - outer)) / ROWS * ROWS);
+    const int bottom = std::min(height(), static_cast<int>(std::ceil(c.y() + outer)));
+    const int left_edge = 0, right_edge = width();
+    std::array<QRect, 2 * 64> pieces;
+    int count = 0;
+    for (int y0 = top; y0 < bottom && count + 2 <= static_cast<int>(pieces.size()); y0 += ROWS) {
+        const int y1 = std::min(bottom, y0 + ROWS);
+        const double a = std::abs(y0 - c.y()), b = std::abs(y1 - c.y());
+        const double nearest = c.y() >= y0 && c.y() <= y1 ? 0.0 : std::min(a, b);
+        const double farthest = std::max(a, b);
+        if (nearest >= outer) continue;
+        const double xo = std::sqrt(outer * outer - nearest * nearest);
+        const int from = std::max(left_edge, static_cast<int>(std::floor(c.x() - xo)));
+        const int to = std::min(right_edge, static_cast<int>(std::ceil(c.x() + xo)));
+        if (from >= to) continue;
+        if (inner > 0 && farthest < inner) {
+            const double xi = std::sqrt(inner * inner - farthest * farthest);
+            const int hole_from = static_cast<int>(std::ceil(c.x() - xi));
+            const int hole_to = static_cast<int>(std::floor(c.x() + xi));
+            if (hole_from < hole_to) {
+                if (from < hole_from) pieces[count++] = QRect(from, y0, hole_from - from, y1 - y0);
+                if (hole_to < to) pieces[count++] = QRect(hole_to, y0, to - hole_to, y1 - y0);
+                continue;
+            }
+        }
+        pieces[count++] = QRect(from, y0, to - from, y1 - y0);
     }
-    return band & rect();
+    QRegion region;
+    region.setRects(pieces.data(), count);
+    return region;
 }
 
 QRegion AnvilStage::_ring_region() const {
@@ -280,6 +303,7 @@ void AnvilStage::_update_goal() {
 }
 
 void AnvilStage::_render_goal() {
+    goal_image_progress_ = -1;  // the goal line's picture is drawn again
     TextLook look = _outlined(GOAL_FONT, C_TEXT, 5);
     look.cut = true;
     const double w = _stage_units().width() - 2 * GOAL_INSET;

@@ -152,9 +152,9 @@ class AnvilStage : public QWidget {
     // Asks for the frame's repaint: the whole stage, or on a quiet frame only the ring's area.
     void _request_repaint();
     bool _busy() const;  // anything but the ring on the move
-    // The pixels about a band of the given radius and width (units): its square less the
-    // square inside its hole.
-    QRegion _band_region(double radius, double width) const;
+    // The pixels about a band `band` wide around a circle of `radius` (units): strips of rows
+    // holding the band's part of each, none inside its hole.
+    QRegion _band_region(double radius, double band) const;
     QRegion _ring_region() const;
 
     // Per-frame readouts.
@@ -262,6 +262,8 @@ class AnvilStage : public QWidget {
     std::string goal_source_;
     TextImage goal_text_;
     double goal_progress_ = 0;
+    QImage goal_image_;                // text and bar, until either changes
+    double goal_image_progress_ = -1;  // the bar it shows; -1 when it must be drawn again
 
     // The event sprite and the banner.
     EventSprite* sprite_;

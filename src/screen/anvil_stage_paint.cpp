@@ -407,13 +407,33 @@ void AnvilStage::_draw_readouts(QPainter& p) {
 
 void AnvilStage::_draw_goal(QPainter& p) {
     goal_progress_painted_ = goal_progress_;
-    const QSizeF stage = _stage_units();
-    goal_text_.draw(p,
-                    QPointF(units_.pxf(GOAL_INSET), units_.pxf(stage.height() - GOAL_TEXT_ABOVE)));
-    _draw_bar(p,
-              QRectF(GOAL_INSET, stage.height() - GOAL_BAR_ABOVE,
-                     std::max(0.0, stage.width() - 2 * GOAL_INSET), GOAL_BAR_H),
-              C_GOLD, goal_progress_);
+    // The goal line, text and bar, is kept as one picture until either changes: the ring
+    // passes over it on most frames.
+    const QRect area = _goal_bounds();
+    const qreal dpr = _dpr();
+    const QSize device(static_cast<int>(std::ceil(area.width() * dpr)),
+                       static_cast<int>(std::ceil(area.height() * dpr)));
+    if (device.isEmpty()) return;
+    if (goal_image_.size() != device || goal_image_.devicePixelRatio() != dpr) {
+        goal_image_ = QImage(device, QImage::Format_ARGB32_Premultiplied);
+        goal_image_.setDevicePixelRatio(dpr);
+        goal_image_progress_ = -1;
+    }
+    if (goal_image_progress_ != goal_progress_) {
+        goal_image_progress_ = goal_progress_;
+        goal_image_.fill(Qt::transparent);
+        QPainter g(&goal_image_);
+        g.setRenderHint(QPainter::Antialiasing);
+        g.translate(-QPointF(area.topLeft()));
+        const QSizeF stage = _stage_units();
+        goal_text_.draw(
+            g, QPointF(units_.pxf(GOAL_INSET), units_.pxf(stage.height() - GOAL_TEXT_ABOVE)));
+        _draw_bar(g,
+                  QRectF(GOAL_INSET, stage.height() - GOAL_BAR_ABOVE,
+                         std::max(0.0, stage.width() - 2 * GOAL_INSET), GOAL_BAR_H),
+                  C_GOLD, goal_progress_);
+    }
+    p.drawImage(QPointF(area.topLeft()), goal_image_);
 }
 
 }  // namespace brassvale
