@@ -169,16 +169,17 @@ class AnvilStage : public QWidget {
     void _prepare_hammer();
     QSizeF _hammer_size() const;
 
-    // The stage's backdrop: what the window paints behind it, with the rim on it, kept in its
-    // two looks until the stage moves, changes size or the rim's band changes. Null for a stage
-    // that is a window of its own.
+    // The stage's backdrop: what the window paints behind it (nothing, for a stage that is a
+    // window of its own), with the rim on it, kept in its two looks until the stage moves,
+    // changes size or the rim's band changes.
     bool _has_backdrop() const;
     const QImage* _prepare_backdrop();
     void _forget_backdrop();
 
     // Painting, back to front, of the part of the stage within area (pixels).
-    void _paint_area(QPainter& p, QRect area, const QImage* backdrop);
-    void _render_ring();  // the moving ring into its layer, once per paint
+    void _paint_area(QPainter& p, QRect area);
+    // Lays the moving ring on the backdrop, once per paint.
+    void _render_ring(const QImage* backdrop);
     QRect _anvil_bounds() const;
     QRect _hammer_bounds() const;
     QRect _goal_bounds() const;
@@ -224,7 +225,7 @@ class AnvilStage : public QWidget {
     MovingRing ring_;
     bool ring_perfect_ = false;
     double ring_band_ = 0;  // width of the rim's band, units
-    RingLayer ring_layer_;
+    RingCanvas ring_canvas_;
     // The rim in its two looks, drawn again only when the band or the unit changes.
     RimImage rim_idle_;
     RimImage rim_perfect_;

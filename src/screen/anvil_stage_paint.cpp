@@ -190,7 +190,6 @@ bool AnvilStage::_has_backdrop() const {
 }
 
 const QImage* AnvilStage::_prepare_backdrop() {
-    if (!_has_backdrop()) return nullptr;
     const qreal dpr = _dpr();
     const QSize device(static_cast<int>(std::ceil(width() * dpr)),
                        static_cast<int>(std::ceil(height() * dpr)));
@@ -199,13 +198,19 @@ const QImage* AnvilStage::_prepare_backdrop() {
     if (b.image.size() == device && b.image.devicePixelRatio() == dpr && b.band == ring_band_)
         return &b.image;
     b.band = ring_band_;
-    b.image = QImage(device, QImage::Format_ARGB32_Premultiplied);
-    b.image.setDevicePixelRatio(dpr);
-    b.image.fill(qcolor(C_BG));
-    // The window paints its own background only; the stage's pieces come on top of it below.
-    QWidget* w = window();
-    w->render(&b.image, QPoint(), QRegion(QRect(mapTo(w, QPoint(0, 0)), size())),
-              QWidget::DrawWindowBackground);
+    if (_has_backdrop()) {
+        // The window paints its own background only; the stage's pieces come on top of it.
+        b.image = QImage(device, QImage::Format_RGB32);
+        b.image.setDevicePixelRatio(dpr);
+        b.image.fill(qcolor(C_BG));
+        QWidget* w = window();
+        w->render(&b.image, QPoint(), QRegion(QRect(mapTo(w, QPoint(0, 0)), size())),
+                  QWidget::DrawWindowBackground);
+    } else {
+        b.image = QImage(device, QImage::Format_ARGB32_Premultiplied);
+        b.image.setDevicePixelRatio(dpr);
+        b.image.fill(Qt::transparent);
+    }
     if (ring_band_ > 0) {
         QPainter p(&b.image);
         p.setRenderHint(QPainter::Antialiasing);
@@ -221,9 +226,8 @@ void AnvilStage::_forget_backdrop() {
 
 void AnvilStage::paintEvent(QPaintEvent* event) {
     _apply_tint();
-    // Made before the stage's own painter starts: it asks the window to paint into it.
-    const QImage* backdrop = _prepare_backdrop();
-    _render_ring();
+    // Made before the stage's own painter starts: the backdrop asks the window to paint into it.
+    _render_ring(_prepare_backdrop());
     QPainter p(this);
     // Smooth resampling only where a picture is scaled or turned: for a plain copy the hint
     // would send the raster engine down its slower, allocating path.
@@ -231,23 +235,25 @@ void AnvilStage::paintEvent(QPaintEvent* event) {
     // A widget's painter draws only inside the widget: everything stays on the stage.
     const QRegion& region = event->region();
     if (region.rectCount() <= 1) {
-        _paint_area(p, region.boundingRect(), backdrop);
+        _paint_area(p, region.boundingRect());
         return;
     }
     // A quiet frame asks for a few rectangles about the ring. Each is painted on its own, so
     // that every copy into it stays a plain rectangular one.
     for (const QRect& r : region) {
         p.setClipRect(r);
-        _paint_area(p, r, backdrop);
+        _paint_area(p, r);
     }
 }
 
-void AnvilStage::_paint_area(QPainter& p, QRect area, const QImage* backdrop) {
+void AnvilStage::_paint_area(QPainter& p, QRect area) {
     const qreal dpr = _dpr();
-    // The backdrop carries the rim already, under the glow rather than over it: at the glow's
-    // strength the order makes no visible difference, and the rim need not be drawn each frame.
-    if (backdrop != nullptr)
-        p.drawImage(QPointF(area.topLeft()), *backdrop,
+    // The backdrop with the rim and the ring on it. The glow comes over them rather than under:
+    // at the glow's strength the order makes no visible difference, and the ring is laid on the
+    // backdrop once a frame.
+    const QImage& canvas = ring_canvas_.image();
+    if (!canvas.isNull())
+        p.drawImage(QPointF(area.topLeft()), canvas,
                     QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr));
     if (glow_->value() > 0) {
         const QColor glow = qcolor(with_alpha(GLOW, glow_->value()));
@@ -255,8 +261,6 @@ void AnvilStage::_paint_area(QPainter& p, QRect area, const QImage* backdrop) {
         in_bands(p, all, dpr, [&] { p.fillRect(all, glow); });
         if (area != rect()) p.setClipRect(area);
     }
-    if (backdrop == nullptr && ring_band_ > 0) _draw_rim(p);
-    ring_layer_.paint(p, area);
     if (area.intersects(_anvil_bounds())) _draw_anvil(p);
     if (area.intersects(_hammer_bounds())) _draw_hammer(p);
     sparks_.paint(p, units_);
@@ -268,18 +272,20 @@ void AnvilStage::_paint_area(QPainter& p, QRect area, const QImage* backdrop) {
         f->paint(p, units_);
 }
 
-void AnvilStage::_render_ring() {
+void AnvilStage::_render_ring(const QImage* backdrop) {
     ring_painted_ = QRegion();
     rim_painted_perfect_ = ring_perfect_;
     rim_painted_band_ = ring_band_;
+    if (backdrop == nullptr) return;
+    if (!ring_canvas_.holds(*backdrop)) ring_canvas_.reset(*backdrop);
     if (ring_.alpha <= 0 || ring_.radius <= 0) {
-        ring_layer_.render(QSizeF(), QPointF(), 0, 0, QColor(), _dpr());
+        ring_canvas_.clear_ring();
         return;
     }
     const Rgba ring = with_alpha(ring_perfect_ ? RING_PERFECT : RING_IDLE, ring_.alpha);
     const double w = ring_perfect_ ? RING_PERFECT_W : RING_IDLE_W;
-    ring_layer_.render(QSizeF(size()), _ring_center() * units_.pxf(1), units_.pxf(ring_.radius),
-                       units_.pxf(w), qcolor(ring), _dpr());
+    ring_canvas_.render(_ring_center() * units_.pxf(1), units_.pxf(ring_.radius), units_.pxf(w),
+                        qcolor(ring));
     ring_painted_ = _ring_region();
 }
 

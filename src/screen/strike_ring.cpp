@@ -19,46 +19,48 @@ MovingRing moving_ring(double phase, double window) {
     return {r, 0.25 + 0.6 * (1 - (r - RING_R) / RING_TRAVEL)};
 }
 
-void RingLayer::_clear_last() {
+namespace {
+
+// A premultiplied pixel laid over another.
+inline QRgb over(QRgb top, QRgb under) {
+    const uint32_t keep = 255 - qAlpha(top);
+    uint32_t rb = (under & 0xff00ff) * keep;
+    uint32_t ag = ((under >> 8) & 0xff00ff) * keep;
+    rb = ((rb + ((rb >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    ag = (ag + ((ag >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return top + (rb | ag);
+}
+
+}  // namespace
+
+void RingCanvas::reset(const QImage& backdrop) {
+    backdrop_ = &backdrop;
+    backdrop_key_ = backdrop.cacheKey();
+    image_ = backdrop.copy();
+    image_.setDevicePixelRatio(backdrop.devicePixelRatio());
+    drawn_ = QRect();
+}
+
+bool RingCanvas::holds(const QImage& backdrop) const {
+    return backdrop_ == &backdrop && backdrop_key_ == backdrop.cacheKey() &&
+           image_.size() == backdrop.size();
+}
+
+void RingCanvas::clear_ring() {
+    if (backdrop_ == nullptr) return;
     for (int y = drawn_.top(); y <= drawn_.bottom(); ++y) {
         const Runs& r = runs_[static_cast<size_t>(y - drawn_.top())];
+        const auto* from = reinterpret_cast<const QRgb*>(backdrop_->constScanLine(y));
         auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
-        std::fill(row + r.left_from, row + r.left_to, 0u);
-        std::fill(row + r.right_from, row + r.right_to, 0u);
+        std::copy(from + r.left_from, from + r.left_to, row + r.left_from);
+        std::copy(from + r.right_from, from + r.right_to, row + r.right_from);
     }
     drawn_ = QRect();
 }
 
-void RingLayer::draw(QPainter& painter, QSizeF stage, QPointF center, double radius, double width,
-                     QColor color, qreal dpr) {
-    render(stage, center, radius, width, color, dpr);
-    paint(painter, QRect(QPoint(0, 0), stage.toSize()));
-}
-
-void RingLayer::paint(QPainter& painter, QRect area) const {
-    if (drawn_.isEmpty()) return;
-    const qreal dpr = image_.devicePixelRatio();
-    const QRect part =
-        drawn_ & QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr).toAlignedRect();
-    if (part.isEmpty()) return;
-    painter.drawImage(QPointF(part.topLeft()) / dpr, image_, QRectF(part));
-}
-
-void RingLayer::render(QSizeF stage, QPointF center, double radius, double width, QColor color,
-                       qreal dpr) {
-    const QSize device(static_cast<int>(std::ceil(stage.width() * dpr)),
-                       static_cast<int>(std::ceil(stage.height() * dpr)));
-    if (device.isEmpty()) {
-        drawn_ = QRect();
-        return;
-    }
-    if (image_.size() != device || image_.devicePixelRatio() != dpr) {
-        image_ = QImage(device, QImage::Format_ARGB32_Premultiplied);
-        image_.setDevicePixelRatio(dpr);
-        image_.fill(Qt::transparent);
-        drawn_ = QRect();
-    }
-    _clear_last();
+void RingCanvas::render(QPointF center, double radius, double width, QColor color) {
+    clear_ring();
+    if (backdrop_ == nullptr || image_.isNull()) return;
 
     // The premultiplied pixel for every coverage from 0 to 255.
     std::array<QRgb, 256> shade;
@@ -73,6 +75,7 @@ void RingLayer::render(QSizeF stage, QPointF center, double radius, double width
                   static_cast<int>(pb * k + 0.5f), static_cast<int>(a * k + 0.5f));
     }
 
+    const qreal dpr = image_.devicePixelRatio();
     const double cx = center.x() * dpr, cy = center.y() * dpr, r = radius * dpr;
     const double half = width * dpr / 2;
     // Pixels whose centres lie within half a pixel of the band get some of it.
@@ -104,19 +107,21 @@ void RingLayer::render(QSizeF stage, QPointF center, double radius, double width
         }
         left = std::min(left, from);
         right = std::max(right, to);
+        const auto* under = reinterpret_cast<const QRgb*>(backdrop_->constScanLine(y));
         auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
-        const auto paint = [&](int x0, int x1) {
+        const auto lay = [&](int x0, int x1) {
             const float fy2 = static_cast<float>(dy2), fr = static_cast<float>(r);
             const float edge = static_cast<float>(half) + 0.5f;
             float dx = static_cast<float>(x0 + 0.5 - cx);
             for (int x = x0; x < x1; ++x, dx += 1) {
                 const float cover = edge - std::abs(std::sqrt(dx * dx + fy2) - fr);
                 if (cover <= 0) continue;
-                row[x] = shade[static_cast<size_t>(std::min(cover, 1.0f) * 255 + 0.5f)];
+                const QRgb top_px = shade[static_cast<size_t>(std::min(cover, 1.0f) * 255 + 0.5f)];
+                row[x] = over(top_px, under[x]);
             }
         };
-        paint(run.left_from, run.left_to);
-        paint(run.right_from, run.right_to);
+        lay(run.left_from, run.left_to);
+        lay(run.right_from, run.right_to);
     }
     if (left >= right) return;
     drawn_ = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));

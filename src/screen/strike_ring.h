@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QPointF>
 #include <QRect>
-#include <QSizeF>
 #include <vector>
 
 class QPainter;
@@ -27,32 +26,36 @@ struct MovingRing {
 // cycle it shrinks inside the rim and fades out; then it restarts outside and closes in.
 MovingRing moving_ring(double phase, double window);
 
-// The moving ring, drawn as a band whose coverage comes from each pixel's distance to the circle
-// (a true circle, finer than RING_SEGMENTS straight pieces), into a kept image of the stage's
-// size, and copied onto the stage in one blit. Qt's antialiased polygons cost several times as
-// much for a band this thin and long. Only the rows and runs of pixels the ring covers are
-// written, and they are cleared again before the next ring.
-class RingLayer {
+// The stage's backdrop with the moving ring drawn on it: the band's coverage comes from each
+// pixel's distance to the circle (a true circle, finer than RING_SEGMENTS straight pieces) and is
+// laid over the backdrop in place. Each frame the last ring's pixels are put back from the
+// backdrop and the new ring is laid on; the stage then copies the canvas where it changed. Qt's
+// antialiased polygons cost several times as much for a band this thin and long, and an opaque
+// canvas is copied without blending.
+class RingCanvas {
   public:
-    // Draws a band `width` wide centred on the circle of `radius` about center into the layer,
-    // in color, within a stage of `stage` pixels; dpr device pixels to a pixel.
-    void render(QSizeF stage, QPointF center, double radius, double width, QColor color, qreal dpr);
-    // Copies the last ring onto painter where it lies within area (pixels).
-    void paint(QPainter& painter, QRect area) const;
-    // Both at once.
-    void draw(QPainter& painter, QSizeF stage, QPointF center, double radius, double width,
-              QColor color, qreal dpr);
+    // Starts again from backdrop (device pixels, premultiplied or opaque 32-bit): the canvas
+    // shows it with no ring. The backdrop must outlive its use here.
+    void reset(const QImage& backdrop);
+    // Whether the canvas was started from this very backdrop, unchanged since.
+    bool holds(const QImage& backdrop) const;
+    // Lays a band `width` wide centred on the circle of `radius` about center (pixels) over the
+    // backdrop, in color, in place of the last ring.
+    void render(QPointF center, double radius, double width, QColor color);
+    // Takes the last ring away.
+    void clear_ring();
 
-    // The last ring, in the device pixels of the layer, for tests and tools.
     const QImage& image() const { return image_; }
+    // The device pixels that hold the last ring.
     QRect drawn() const { return drawn_; }
 
   private:
     struct Runs {
         int left_from = 0, left_to = 0, right_from = 0, right_to = 0;
     };
-    void _clear_last();
 
+    const QImage* backdrop_ = nullptr;
+    qint64 backdrop_key_ = 0;
     QImage image_;
     QRect drawn_;             // rows and columns that hold the last ring
     std::vector<Runs> runs_;  // for each row of drawn_, the pixels written

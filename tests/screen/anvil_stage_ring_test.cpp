@@ -49,18 +49,17 @@ TEST(StrikeRing, TheRimBandIsThePerfectZone) {
     }
 }
 
-// The moving ring's band as drawn: full on the circle, empty a pixel past its edges and in the
-// hole, and as much ink in all as a band of that width and length holds.
-TEST(RingLayer, DrawsTheBandAroundTheCircle) {
-    QImage canvas(400, 300, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    RingLayer ring;
+// The moving ring's band as laid on a transparent backdrop: full on the circle, empty a pixel
+// past its edges and in the hole, and as much ink in all as a band of that width and length holds.
+TEST(RingCanvas, LaysTheBandAroundTheCircle) {
+    QImage backdrop(400, 300, QImage::Format_ARGB32_Premultiplied);
+    backdrop.fill(Qt::transparent);
+    RingCanvas ring;
+    ring.reset(backdrop);
     const QPointF c(200.3, 150.6);
     const double r = 90, w = 3;
-    {
-        QPainter p(&canvas);
-        ring.draw(p, QSizeF(400, 300), c, r, w, QColor(255, 153, 51), 1);
-    }
+    ring.render(c, r, w, QColor(255, 153, 51));
+    const QImage& canvas = ring.image();
     const auto alpha_at = [&](double angle, double radius) {
         const QPointF at = c + radius * QPointF(std::cos(angle), std::sin(angle));
         return qAlpha(canvas.pixel(static_cast<int>(at.x()), static_cast<int>(at.y())));
@@ -83,23 +82,31 @@ TEST(RingLayer, DrawsTheBandAroundTheCircle) {
     EXPECT_NEAR(qGreen(full), 153, 1);
 }
 
-// Each ring replaces the last in the kept layer; rows off the stage are never touched.
-TEST(RingLayer, ClearsTheLastRingAndStaysOnTheStage) {
-    QImage canvas(300, 100, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    RingLayer ring;
-    QPainter p(&canvas);
-    ring.draw(p, QSizeF(300, 100), QPointF(150, 50), 40, 3, QColor(255, 255, 255, 200), 1);
-    ring.draw(p, QSizeF(300, 100), QPointF(150, 50), 120, 3, QColor(255, 255, 255, 200), 1);
-    const QImage& layer = ring.image();
-    ASSERT_EQ(layer.size(), QSize(300, 100));
-    EXPECT_EQ(layer.pixel(150 + 40, 50), 0u) << "the first ring is gone";
-    EXPECT_GT(qAlpha(layer.pixel(150 + 120, 50)), 150);
+// Over an opaque backdrop the ring is blended in place; each ring replaces the last, which is
+// put back to the backdrop; rows off the stage are never touched.
+TEST(RingCanvas, BlendsOverTheBackdropAndPutsItBack) {
+    QImage backdrop(300, 100, QImage::Format_RGB32);
+    backdrop.fill(QColor(40, 20, 10));
+    RingCanvas ring;
+    ring.reset(backdrop);
+    EXPECT_TRUE(ring.holds(backdrop));
+    ring.render(QPointF(150, 50), 40, 3, QColor(255, 255, 255, 128));
+    const QRgb on_ring = ring.image().pixel(150 + 40, 50);
+    EXPECT_NEAR(qRed(on_ring), 40 + (255 - 40) * 128 / 255, 2);
+    EXPECT_NEAR(qBlue(on_ring), 10 + (255 - 10) * 128 / 255, 2);
+    EXPECT_EQ(qAlpha(on_ring), 255);
+    ring.render(QPointF(150, 50), 120, 3, QColor(255, 255, 255, 128));
+    EXPECT_EQ(ring.image().pixel(150 + 40, 50), backdrop.pixel(150 + 40, 50))
+        << "the first ring is gone";
+    EXPECT_GT(qRed(ring.image().pixel(150 + 120, 50)), 120);
     EXPECT_EQ(ring.drawn().top(), 0);
     EXPECT_EQ(ring.drawn().bottom(), 99);
     EXPECT_LE(ring.drawn().width(), 2 * 122 + 2);
-    // The same alpha as asked, premultiplied.
-    EXPECT_NEAR(qAlpha(layer.pixel(150 + 120, 50)), 200, 2);
+    ring.clear_ring();
+    EXPECT_EQ(ring.image(), backdrop);
+    // A backdrop drawn anew is a different one.
+    backdrop.fill(Qt::black);
+    EXPECT_FALSE(ring.holds(backdrop));
 }
 
 }  // namespace
