@@ -68,6 +68,7 @@ AnvilStage::AnvilStage(Game& game, Sfx& sfx, Vibrator& vibrator, const Icons& ic
 AnvilStage::~AnvilStage() = default;
 
 void AnvilStage::apply_units() {
+    _refresh_dpr();
     fonts_.clear();
     const QString family = art_font_family();
     for (int size : FONT_SIZES) {
@@ -101,7 +102,12 @@ QSizeF AnvilStage::_stage_units() const {
 }
 
 qreal AnvilStage::_dpr() const {
-    return devicePixelRatioF();
+    return dpr_;
+}
+
+void AnvilStage::_refresh_dpr() {
+    // Asking the window for it walks up to the screen: once a frame is enough.
+    dpr_ = devicePixelRatioF();
 }
 
 QPointF AnvilStage::_ring_center() const {
@@ -118,6 +124,7 @@ TextLook AnvilStage::_outlined(int size, Rgba color, double outline) {
 // ---- per frame ------------------------------------------------------------------------------
 
 void AnvilStage::tick(double delta) {
+    _refresh_dpr();
     double heat = 0;
     if (game_.combo > 1) {
         const double top = static_cast<double>(std::max<int64_t>(1, game_.combo_max()));
@@ -155,7 +162,7 @@ QRegion AnvilStage::_band_region(double radius, double band) const {
     // bands; in each band, the part of the ring's square that the band can touch: one piece
     // where the rows pass above or below the hole, two where they cross it. A pixel of
     // antialiasing and room for rounding on either side.
-    constexpr int ROWS = 16;
+    constexpr int ROWS = 32;
     const QPointF c = _ring_center() * units_.pxf(1);
     const double outer = units_.pxf(radius + band / 2) + 2;
     const double inner = units_.pxf(radius - band / 2) - 2;
@@ -203,10 +210,10 @@ void AnvilStage::_request_repaint() {
     if (busy || busy_last_) {
         update();
     } else {
-        QRegion dirty = _ring_region() | ring_painted_;
+        update(ring_painted_);
+        update(ring_region_);
         if (ring_perfect_ != rim_painted_perfect_ || ring_band_ != rim_painted_band_)
-            dirty |= _band_region(RING_R, std::max(ring_band_, rim_painted_band_) + 2);
-        update(dirty);
+            update(_band_region(RING_R, std::max(ring_band_, rim_painted_band_) + 2));
     }
     busy_last_ = busy;
 }
@@ -279,6 +286,7 @@ void AnvilStage::_update_ring() {
     ring_perfect_ = game_.is_perfect_now();
     ring_band_ = RING_TRAVEL * w;
     ring_ = moving_ring(game_.strike_phase, w);
+    ring_region_ = ring_.alpha > 0 && ring_.radius > 0 ? _ring_region() : QRegion();
 }
 
 // ---- goal line and hammer -------------------------------------------------------------------

@@ -131,7 +131,8 @@ class AnvilStage : public QWidget {
     QFont _font(int size) const;
     QFont _banner_sub_font() const;
     QSizeF _stage_units() const;
-    qreal _dpr() const;
+    qreal _dpr() const;  // device pixels per pixel, as of the last frame
+    void _refresh_dpr();
 
     // Presses and strikes.
     bool _counts_as_new_press(const QMouseEvent& mouse) const;
@@ -196,6 +197,7 @@ class AnvilStage : public QWidget {
     const Icons& icons_;
     const LayoutUnits& units_;
     QElapsedTimer started_;
+    qreal dpr_ = 1;
 
     std::optional<QPointF> last_press_;
     bool left_down_ = false;  // a counted left-button press has not been released yet
@@ -239,7 +241,8 @@ class AnvilStage : public QWidget {
 
     // What the last paint showed, so that a quiet frame repaints only what changed.
     bool busy_last_ = true;
-    QRegion ring_painted_;  // pixels
+    QRegion ring_region_;   // where the moving ring is now, pixels
+    QRegion ring_painted_;  // where the last paint put it
     bool rim_painted_perfect_ = false;
     double rim_painted_band_ = -1;
     double goal_progress_painted_ = -1;

@@ -222,9 +222,12 @@ const QImage* AnvilStage::_prepare_backdrop() {
 void AnvilStage::_forget_backdrop() {
     for (Backdrop& b : backdrops_)
         b = Backdrop{};
+    // Where things were painted is no guide any more: the next frame paints the whole stage.
+    busy_last_ = true;
 }
 
 void AnvilStage::paintEvent(QPaintEvent* event) {
+    _refresh_dpr();
     _apply_tint();
     // Made before the stage's own painter starts: the backdrop asks the window to paint into it.
     _render_ring(_prepare_backdrop());
@@ -286,7 +289,7 @@ void AnvilStage::_render_ring(const QImage* backdrop) {
     const double w = ring_perfect_ ? RING_PERFECT_W : RING_IDLE_W;
     ring_canvas_.render(_ring_center() * units_.pxf(1), units_.pxf(ring_.radius), units_.pxf(w),
                         qcolor(ring));
-    ring_painted_ = _ring_region();
+    ring_painted_ = ring_region_;
 }
 
 QRect AnvilStage::_anvil_bounds() const {

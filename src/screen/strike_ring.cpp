@@ -76,54 +76,75 @@ void RingCanvas::render(QPointF center, double radius, double width, QColor colo
     }
 
     const qreal dpr = image_.devicePixelRatio();
-    const double cx = center.x() * dpr, cy = center.y() * dpr, r = radius * dpr;
-    const double half = width * dpr / 2;
+    // The centre on whole device pixels, at most half a pixel off: the band is then symmetric
+    // about both axes, and each coverage worked out serves four pixels.
+    const int cx = static_cast<int>(std::lround(center.x() * dpr));
+    const int cy = static_cast<int>(std::lround(center.y() * dpr));
+    const double r = radius * dpr, half = width * dpr / 2;
     // Pixels whose centres lie within half a pixel of the band get some of it.
     const double outer = r + half + 0.5, inner = r - half - 0.5;
     const int w = image_.width();
-    const int top = std::max(0, static_cast<int>(std::floor(cy - outer)));
-    const int bottom = std::min(image_.height(), static_cast<int>(std::ceil(cy + outer)));
+    const int reach = static_cast<int>(std::ceil(outer));
+    const int top = std::max(0, cy - reach);
+    const int bottom = std::min(image_.height(), cy + reach);
     if (top >= bottom) return;
-    runs_.resize(static_cast<size_t>(bottom - top));
-    int left = w, right = 0;
-    for (int y = top; y < bottom; ++y) {
-        Runs& run = runs_[static_cast<size_t>(y - top)];
-        run = Runs{};
-        const double dy = y + 0.5 - cy;
+    runs_.assign(static_cast<size_t>(bottom - top), Runs{});
+    const float fr = static_cast<float>(r), edge = static_cast<float>(half) + 0.5f;
+    int left = w, right = 0, first = bottom, last = top - 1;
+    for (int k = 0; k < reach; ++k) {
+        // The rows k above and k below the centre.
+        const std::array<int, 2> rows = {cy - 1 - k, cy + k};
+        const bool upper = rows[0] >= top && rows[0] < bottom;
+        const bool lower = rows[1] >= top && rows[1] < bottom;
+        if (!upper && !lower) continue;
+        const double dy = k + 0.5;
         const double dy2 = dy * dy;
-        if (dy2 >= outer * outer) continue;
-        const double xo = std::sqrt(outer * outer - dy2);
-        const int from = std::max(0, static_cast<int>(std::floor(cx - xo)));
-        const int to = std::min(w, static_cast<int>(std::ceil(cx + xo)));
-        if (from >= to) continue;
-        run.left_from = from;
-        run.left_to = to;
-        if (inner > 0 && dy2 < inner * inner) {
-            // The row crosses the hole: a run on either side of it.
-            const double xi = std::sqrt(inner * inner - dy2);
-            run.left_to = std::clamp(static_cast<int>(std::ceil(cx - xi)), from, to);
-            run.right_from = std::clamp(static_cast<int>(std::floor(cx + xi)), run.left_to, to);
-            run.right_to = to;
+        if (dy2 >= outer * outer) break;
+        const int from = static_cast<int>(std::floor(cx - std::sqrt(outer * outer - dy2)));
+        int hole = cx;  // the left run ends at the hole, or at the middle above and below it
+        if (inner > 0 && dy2 < inner * inner)
+            hole = std::clamp(static_cast<int>(std::ceil(cx - std::sqrt(inner * inner - dy2))),
+                              from, cx);
+        const Runs run{std::clamp(from, 0, w), std::clamp(hole, 0, w),
+                       std::clamp(2 * cx - hole, 0, w), std::clamp(2 * cx - from, 0, w)};
+        std::array<QRgb*, 2> out{};
+        std::array<const QRgb*, 2> under{};
+        for (size_t i = 0; i < 2; ++i) {
+            if (i == 0 ? !upper : !lower) continue;
+            runs_[static_cast<size_t>(rows[i] - top)] = run;
+            out[i] = reinterpret_cast<QRgb*>(image_.scanLine(rows[i]));
+            under[i] = reinterpret_cast<const QRgb*>(backdrop_->constScanLine(rows[i]));
+            first = std::min(first, rows[i]);
+            last = std::max(last, rows[i]);
         }
-        left = std::min(left, from);
-        right = std::max(right, to);
-        const auto* under = reinterpret_cast<const QRgb*>(backdrop_->constScanLine(y));
-        auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
-        const auto lay = [&](int x0, int x1) {
-            const float fy2 = static_cast<float>(dy2), fr = static_cast<float>(r);
-            const float edge = static_cast<float>(half) + 0.5f;
-            float dx = static_cast<float>(x0 + 0.5 - cx);
-            for (int x = x0; x < x1; ++x, dx += 1) {
-                const float cover = edge - std::abs(std::sqrt(dx * dx + fy2) - fr);
-                if (cover <= 0) continue;
-                const QRgb top_px = shade[static_cast<size_t>(std::min(cover, 1.0f) * 255 + 0.5f)];
-                row[x] = over(top_px, under[x]);
+        left = std::min(left, run.left_from);
+        right = std::max(right, run.right_to);
+        // The coverage of the run's pixels first, in a loop the compiler can vectorise; then
+        // the four mirrored places of each covered one.
+        const int n = hole - from;
+        if (n <= 0) continue;
+        cover_.resize(static_cast<size_t>(n));
+        const float fy2 = static_cast<float>(dy2);
+        const float dx0 = static_cast<float>(from - cx) + 0.5f;
+        for (int j = 0; j < n; ++j) {
+            const float dx = dx0 + static_cast<float>(j);
+            const float c = edge - std::abs(std::sqrt(dx * dx + fy2) - fr);
+            cover_[static_cast<size_t>(j)] =
+                static_cast<uint8_t>(std::clamp(c, 0.0f, 1.0f) * 255 + 0.5f);
+        }
+        for (int j = 0; j < n; ++j) {
+            const uint8_t c = cover_[static_cast<size_t>(j)];
+            if (c == 0) continue;
+            const QRgb ink = shade[c];
+            const int x = from + j, mirror = 2 * cx - 1 - x;
+            for (size_t i = 0; i < 2; ++i) {
+                if (out[i] == nullptr) continue;
+                if (x >= 0 && x < w) out[i][x] = over(ink, under[i][x]);
+                if (mirror >= 0 && mirror < w) out[i][mirror] = over(ink, under[i][mirror]);
             }
-        };
-        lay(run.left_from, run.left_to);
-        lay(run.right_from, run.right_to);
+        }
     }
-    if (left >= right) return;
+    if (left >= right || first > last) return;
     drawn_ = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 

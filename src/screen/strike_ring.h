@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QRect>
+#include <cstdint>
 #include <vector>
 
 class QPainter;
@@ -57,8 +58,9 @@ class RingCanvas {
     const QImage* backdrop_ = nullptr;
     qint64 backdrop_key_ = 0;
     QImage image_;
-    QRect drawn_;             // rows and columns that hold the last ring
-    std::vector<Runs> runs_;  // for each row of drawn_, the pixels written
+    QRect drawn_;                 // rows and columns that hold the last ring
+    std::vector<Runs> runs_;      // for each row of drawn_, the pixels written
+    std::vector<uint8_t> cover_;  // scratch: the coverage along one run
 };
 
 // The rim drawn once into an image for a given band, colour and size; drawn again only when one

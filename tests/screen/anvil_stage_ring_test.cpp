@@ -56,9 +56,10 @@ TEST(RingCanvas, LaysTheBandAroundTheCircle) {
     backdrop.fill(Qt::transparent);
     RingCanvas ring;
     ring.reset(backdrop);
-    const QPointF c(200.3, 150.6);
     const double r = 90, w = 3;
-    ring.render(c, r, w, QColor(255, 153, 51));
+    ring.render(QPointF(200.3, 150.6), r, w, QColor(255, 153, 51));
+    // About the nearest whole pixel, where the band is symmetric.
+    const QPointF c(200, 151);
     const QImage& canvas = ring.image();
     const auto alpha_at = [&](double angle, double radius) {
         const QPointF at = c + radius * QPointF(std::cos(angle), std::sin(angle));
@@ -75,7 +76,14 @@ TEST(RingCanvas, LaysTheBandAroundTheCircle) {
         EXPECT_EQ(alpha_at(a, r + w / 2 + 1.5), 0) << i;
         EXPECT_EQ(alpha_at(a, r - w / 2 - 1.5), 0) << i;
     }
-    EXPECT_EQ(canvas.pixel(200, 150), 0u);
+    EXPECT_EQ(canvas.pixel(200, 151), 0u);
+    for (int i = 0; i < 72; ++i) {
+        const double a = 2 * M_PI * i / 72;
+        const int x = static_cast<int>(c.x() + (r + 1) * std::cos(a));
+        const int y = static_cast<int>(c.y() + (r + 1) * std::sin(a));
+        EXPECT_EQ(canvas.pixel(x, y), canvas.pixel(399 - x, y)) << i;
+        EXPECT_EQ(canvas.pixel(x, y), canvas.pixel(x, 301 - y)) << i;
+    }
     // Premultiplied colour at full cover.
     const QRgb full = canvas.pixel(static_cast<int>(c.x() + r), static_cast<int>(c.y()));
     EXPECT_EQ(qRed(full), 255);
