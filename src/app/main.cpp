@@ -3,22 +3,19 @@
 // screen-saver inhibit.
 
 #include <QApplication>
-#include <QEvent>
 #include <QScreen>
 #include <QSessionManager>
 #include <QTimer>
 #include <QWindow>
 
-#include <dlfcn.h>
-
 #include <cstdio>
-#include <functional>
 #include <thread>
-#include <utility>
 
 #include "game/game.h"
+#include "platform/after_first_frame.h"
 #include "platform/back_key.h"
 #include "platform/display_check.h"
+#include "platform/font_configuration.h"
 #include "platform/frame_loop.h"
 #include "platform/lifecycle.h"
 #include "platform/qt_host.h"
@@ -38,44 +35,6 @@ constexpr int WINDOW_W = 540;
 constexpr int WINDOW_H = 960;
 constexpr int MIN_W = 270;
 constexpr int MIN_H = 480;
-
-// Runs a task once, just after the window's first frame has been painted and shown: work the
-// first frame does not need waits until the player already sees the game.
-class AfterFirstFrame : public QObject {
-  public:
-    AfterFirstFrame(QWidget& window, std::function<void()> task)
-        : QObject(&window), window_(window), task_(std::move(task)) {
-        window_.installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &window_ && event->type() == QEvent::Paint) {
-            window_.removeEventFilter(this);
-            // Queued: the frame is flushed to the screen when this paint returns.
-            QTimer::singleShot(0, this, [this] {
-                task_();
-                deleteLater();
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    QWidget& window_;
-    std::function<void()> task_;
-};
-
-// The toolkit lays out text with fontconfig, which reads its configuration (dozens of files,
-// several milliseconds) the first time a font is looked up. Started here on a thread of its own,
-// that reading overlaps the connection to the display. fontconfig comes loaded with the toolkit;
-// where it does not, there is nothing to start.
-std::thread read_font_configuration() {
-    using Init = int (*)();
-    const auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit"));
-    if (init == nullptr) return {};
-    return std::thread([init] { init(); });
-}
 
 }  // namespace
 

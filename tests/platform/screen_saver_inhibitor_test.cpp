@@ -163,4 +163,4 @@ TEST_F(ScreenSaverOnBus, ABusWithoutAScreenSaverHoldsNothing) {
 }  // namespace
 }  // namespace brassvale
 
-#include "platform_keep_awake_test.moc"
+#include "screen_saver_inhibitor_test.moc"

@@ -1,0 +1,42 @@
+# The layers of the game, lowest first (game and fmt together make the model library). A source file may include headers of its own layer and of
+# the layers listed for it; anything above is refused, and so is Qt below the platform layer.
+# Run as a script: cmake -DSOURCE_DIR=<dir with game/, fmt/, ...> [-DSTAMP=<file>] -P check_layers.cmake
+cmake_minimum_required(VERSION 3.25)
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "check_layers: SOURCE_DIR is not set")
+endif()
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
+
+set(allowed_fmt fmt game)  # one library with the model: the saturating conversions
+set(allowed_game game fmt)
+set(allowed_sfx sfx game fmt)
+set(allowed_platform platform game fmt)
+set(allowed_screen screen platform sfx game fmt)
+set(allowed_app app screen platform sfx game fmt)
+set(qt_free fmt game sfx)
+
+set(violations "")
+foreach(layer fmt game sfx platform screen app)
+  file(GLOB_RECURSE sources "${SOURCE_DIR}/${layer}/*.h" "${SOURCE_DIR}/${layer}/*.cpp")
+  foreach(source ${sources})
+    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+    file(RELATIVE_PATH shown "${SOURCE_DIR}" "${source}")
+    foreach(line ${includes})
+      if(line MATCHES "#[ \t]*include[ \t]*\"([a-z_]+)/")
+        set(target "${CMAKE_MATCH_1}")
+        if(IS_DIRECTORY "${SOURCE_DIR}/${target}" AND NOT target IN_LIST allowed_${layer})
+          string(APPEND violations "  ${shown}: ${layer} may not include ${target}/ (${line})\n")
+        endif()
+      elseif(layer IN_LIST qt_free AND line MATCHES "#[ \t]*include[ \t]*<Q")
+        string(APPEND violations "  ${shown}: ${layer} may not use Qt (${line})\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(violations)
+  message(FATAL_ERROR "A layer includes one above it:\n${violations}")
+endif()
+if(STAMP)
+  file(TOUCH "${STAMP}")
+endif()
