@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "screen/art_resources.h"
+#include "screen/art/art_resources.h"
 
 namespace {
 

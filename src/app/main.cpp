@@ -24,8 +24,8 @@
 #include "platform/startup_probe.h"
 #include "platform/termination_signals.h"
 #include "platform/vibrator.h"
-#include "screen/art_resources.h"
-#include "screen/main.h"
+#include "screen/art/art_resources.h"
+#include "screen/frame/main.h"
 #include "sfx/sfx.h"
 
 namespace {

@@ -1,3 +1,3 @@
 #pragma once
 // A model header that reaches up into the screen: the layer check must refuse it.
-#include "screen/layout_units.h"
+#include "screen/widgets/layout_units.h"

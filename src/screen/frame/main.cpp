@@ -1,0 +1,252 @@
+// The frame of the screen: building it, the per-frame work, the safe area, window resizing,
+// the background and the back request.
+
+#include "screen/frame/main.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSequentialAnimationGroup>
+#include <cmath>
+
+#include "game/convert.h"
+#include "screen/art/art_resources.h"
+#include "screen/stage/anvil_stage.h"
+#include "sfx/sfx.h"
+
+namespace brassvale {
+
+Main::Main(Game& game_, Sfx& sfx_, Vibrator& vibrator_, QWidget* parent)
+    : QWidget(parent), game(game_), sfx(sfx_), vibrator(vibrator_) {
+    _tab_rows = {[this] { _build_forge_rows(); }, [this] { _build_upgrade_rows(); },
+                 [this] { _build_guild_rows(); }, [this] { _build_map_rows(); },
+                 [this] { _build_smith_rows(); }, [this] { _build_deeper_rows(); }};
+    if (height() > 0) _units.set_window_height(height());
+    // The background covers every pixel, so Qt need not clear beneath it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+Main::~Main() {
+    // The pieces refer to this screen's layout units and pictures, which are members: they are
+    // taken down first, the toast's animation before the toast it moves.
+    delete _toast_anim;
+    delete _overlay;
+    delete _toast;
+    delete _column;
+    delete _graveyard;
+}
+
+QSize Main::sizeHint() const {
+    return {540, 960};
+}
+
+void Main::start() {
+    if (_started) return;
+    load_art_resources();
+    _load_icons();
+    _units.set_window_height(height() > 0 ? height() : sizeHint().height());
+    _compute_safe_area();
+
+    _graveyard = new QWidget(this);
+    _graveyard->hide();
+    _column = new QWidget(this);
+    _column_box = new UnitBox(QBoxLayout::TopToBottom, _units, 10, _column);
+    _build_header();
+    _build_hero();
+    _build_tabs();
+    _build_list();
+    _build_overlay();
+    _column->setGeometry(rect());
+    // Built after the window may already be showing: children of a shown widget start hidden.
+    _column->show();
+    _compute_safe_area();
+    _started = true;
+
+    _update_tab_styles();
+    _rebuild_list();
+    _update_header();
+    _connect_signals();
+    _apply_settings();
+    _after_start_dialogs();
+}
+
+void Main::_build_hero() {
+    _stage = new AnvilStage(game, sfx, vibrator, _icons, _units);
+    _stage->_update_hammer_sprite();
+    _stage->_update_goal();
+    _column_box->addWidget(_stage);
+}
+
+void Main::_after_start_dialogs() {
+    if (!game.pending_offline) return;
+    const OfflineReport report = *game.pending_offline;
+    game.pending_offline.reset();
+    _show_offline(report);
+}
+
+void Main::_connect_signals() {
+    // The model outlives no screen in the game, but tests build several screens on one model:
+    // a handler of a screen that is gone does nothing.
+    const std::weak_ptr<bool> alive = _alive;
+    auto live = [alive] { return !alive.expired(); };
+
+    game.changed.connect([this, live] {
+        if (live()) _on_changed();
+    });
+    game.tapped.connect([this, live](double amount, bool crit) {
+        if (live()) _stage->_on_tapped(amount, crit);
+    });
+    game.perfect_strike.connect([this, live](const std::string& ingot) {
+        if (live()) _stage->_on_perfect(ingot);
+    });
+    game.event_started.connect([this, live](const std::string& kind) {
+        if (live()) _stage->_on_event_started(kind);
+    });
+    game.event_ended.connect([this, live](const std::string& kind) {
+        if (live()) _stage->_on_event_ended(kind);
+    });
+    game.toast.connect([this, live](const std::string& m) {
+        if (live()) show_toast(m);
+    });
+    game.achievement_unlocked.connect([this, live](const std::string& name) {
+        if (!live()) return;
+        sfx.play("prestige", -6, 1.3);
+        show_toast(QString::asprintf("Achievement: %s  (+2%% income, +5 gems)", name.c_str()));
+    });
+    game.level_up.connect([this, live](int64_t level) {
+        if (!live()) return;
+        sfx.play("prestige", -4, 1.1);
+        show_toast(QString::asprintf("Level %lld!  +1 skill point", static_cast<long long>(level)));
+    });
+    game.contract_changed.connect([this, live] {
+        if (live() && _tab == GUILD) _rebuild_list();
+    });
+    game.quests_changed.connect([this, live] {
+        if (live() && _tab == GUILD) _rebuild_list();
+    });
+    game.expedition_returned.connect([this, live](const std::string& name) {
+        if (!live()) return;
+        sfx.play("prestige", -4, 1.2);
+        show_toast(QString::asprintf("%s: your crew is back! Collect on the MAP.", name.c_str()));
+        if (_tab == MAP) _rebuild_list();
+    });
+}
+
+void Main::tick(double delta) {
+    if (!_started) return;
+    _update_header();
+    _stage->tick(delta);
+    // The income-boost text beside the rate.
+    if (game.income_boost_t > 0) {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "x2 income %llds",
+                      static_cast<long long>(ceil_to_int(game.income_boost_t)));
+        _boost_label->set_text_utf8(buf);
+        if (_boost_label->isHidden()) _boost_label->show();
+    } else if (!_boost_label->isHidden()) {
+        _boost_label->hide();
+    }
+    // A little slack, so that frames of 1/60 s refresh on the twelfth and not the thirteenth.
+    _refresh_t += delta;
+    if (_refresh_t >= REFRESH_EVERY - 1e-9) {
+        _refresh_t = 0;
+        _refresh_rows();
+        _update_tab_dots();
+        _stage->_update_goal();
+    }
+    if (_back_t > 0) _back_t -= delta;
+}
+
+void Main::on_back_requested() {
+    if (dialog_open()) {
+        _close_overlay();
+        return;
+    }
+    if (_back_t > 0) {
+        game.save_game();
+        game.host().quit();
+        return;
+    }
+    _back_t = BACK_WINDOW;
+    show_toast(QStringLiteral("Press back again to exit"));
+}
+
+void Main::_load_icons() {
+    _icons.load();
+    // What the first frame shows decodes on a helper thread while the screen is built: the
+    // header's currencies, the hammer, the FORGE rows, the anvil and the background.
+    std::vector<Icons::Soon> soon;
+    for (std::string_view name : std::initializer_list<std::string_view>{
+             "c_gold", "c_gem", "c_runestone", game.hammer().icon})
+        soon.push_back({std::string(name), {}});
+    for (const BuildingDef& b : Game::BUILDINGS)
+        soon.push_back({std::string(b.icon), {}});
+    soon.push_back({"hero_anvil", {}});
+    if (!size().isEmpty()) soon.push_back({"bg_forge", size() * devicePixelRatioF()});
+    _icons.prefetch(soon);
+}
+
+void Main::set_safe_area(QRect safe_px) {
+    _safe_px = safe_px;
+    _compute_safe_area();
+    _layout_toast();
+}
+
+void Main::_compute_safe_area() {
+    const int h = height();
+    double top = 0;
+    double bottom = 0;
+    if (h > 0 && _safe_px.height() > 0 && _safe_px.height() < h) {
+        top = _safe_px.top() * LayoutUnits::SCREEN_UNITS / h;
+        bottom = (h - (_safe_px.top() + _safe_px.height())) * LayoutUnits::SCREEN_UNITS / h;
+    }
+    _safe_top = std::max(top, MIN_SAFE_INSET);
+    _safe_bottom = std::max(bottom, MIN_SAFE_INSET);
+    if (_column_box) _column_box->set_unit_margins(SIDE_INSET, _safe_top, SIDE_INSET, _safe_bottom);
+}
+
+void Main::resizeEvent(QResizeEvent*) {
+    if (height() > 0 && std::abs(_units.pxf(LayoutUnits::SCREEN_UNITS) - height()) > 0.01) {
+        _units.set_window_height(height());
+        if (_started) _apply_units();
+    }
+    _compute_safe_area();
+    if (!_started) return;
+    _column->setGeometry(rect());
+    _layout_overlay();
+    _layout_toast();
+}
+
+void Main::_apply_units() {
+    // Every piece keeps its sizes in units; this turns them into pixels for the new height.
+    apply_units_tree(this);
+    _stage->apply_units();
+    if (_scroll_bar_styler) _scroll_bar_styler();
+    _compute_safe_area();
+}
+
+void Main::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    // The background covers the window, keeping its aspect, centred. Read once per size,
+    // straight at that size: the full picture is never held.
+    const qreal dpr = devicePixelRatioF();
+    const QSize want = size() * dpr;
+    if (_bg_scaled.isNull() || _bg_scaled.size().expandedTo(want) != _bg_scaled.size() ||
+        (_bg_scaled.width() != want.width() && _bg_scaled.height() != want.height())) {
+        _bg_scaled = _icons.covering("bg_forge", want);
+        _bg_scaled.setDevicePixelRatio(dpr);
+    }
+    if (_bg_scaled.isNull()) {
+        p.fillRect(rect(), qcolor(C_BG));
+        return;
+    }
+    const QSizeF s = _bg_scaled.deviceIndependentSize();
+    p.drawPixmap(QPointF((width() - s.width()) / 2, (height() - s.height()) / 2), _bg_scaled);
+}
+
+bool Main::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == _dialog && e->type() == QEvent::LayoutRequest) _layout_overlay();
+    return QWidget::eventFilter(watched, e);
+}
+
+}  // namespace brassvale

@@ -1,0 +1,275 @@
+#pragma once
+// The game's only screen: the header with the currencies and the level, the anvil stage, the
+// bar of six tabs and the scrolling list of the current tab, with the dialog overlay and the
+// toast line above them. It changes the game only through the model's operations.
+
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/game.h"
+#include "screen/art/icons.h"
+#include "screen/widgets/bar.h"
+#include "screen/widgets/button.h"
+#include "screen/widgets/dim_layer.h"
+#include "screen/widgets/label.h"
+#include "screen/widgets/layout_units.h"
+#include "screen/widgets/palette.h"
+#include "screen/widgets/panel.h"
+#include "screen/widgets/panel_look.h"
+#include "screen/widgets/picture.h"
+#include "screen/widgets/toast_view.h"
+#include "screen/widgets/unit_box.h"
+
+class QScrollArea;
+class QSequentialAnimationGroup;
+class QPropertyAnimation;
+class QVBoxLayout;
+class QHBoxLayout;
+
+namespace brassvale {
+
+class AnvilStage;
+class Sfx;
+class Vibrator;
+
+// The standard list row of _row_frame: the card, its row, the icon and the text column.
+struct RowFrame {
+    Panel* card = nullptr;
+    UnitBox* row = nullptr;
+    Picture* icon = nullptr;
+    UnitBox* column = nullptr;
+};
+
+class Main : public QWidget {
+    Q_OBJECT
+  public:
+    enum Tab { FORGE, UPGRADES, GUILD, MAP, SMITH, DEEPER };
+    static constexpr int TAB_COUNT = 6;
+    static constexpr std::array<std::string_view, TAB_COUNT> TAB_NAMES = {
+        "FORGE", "UPGRADE", "GUILD", "MAP", "SMITH", "DEEPER"};
+    // Seconds between refreshes of the rows, badge dots and goal line.
+    static constexpr double REFRESH_EVERY = 0.2;
+    // Seconds in which a second back request quits.
+    static constexpr double BACK_WINDOW = 2.0;
+    static constexpr size_t TOAST_QUEUE_MAX = 3;
+    static constexpr int TOAST_FADE_IN_MS = 120;
+    static constexpr int TOAST_HOLD_MS = 1700;
+    static constexpr int TOAST_HOLD_BUSY_MS = 1100;  // when others wait behind it
+    static constexpr int TOAST_FADE_OUT_MS = 300;
+    static constexpr double MIN_SAFE_INSET = 12;
+    static constexpr double SIDE_INSET = 12;
+    static constexpr double STAGE_HEIGHT = 300;
+    static constexpr double TAB_HEIGHT = 54;
+    static constexpr double DIALOG_WIDTH = 480;
+    static constexpr double TOAST_WIDTH = 460;
+    static constexpr double TOAST_LIFT = 18;
+
+    Main(Game& game, Sfx& sfx, Vibrator& vibrator, QWidget* parent = nullptr);
+    ~Main() override;
+
+    // Builds the screen; once, after the model and the sound player have started.
+    void start();
+    // Once per frame, after the model's tick.
+    void tick(double delta);
+    // The handheld back button (Escape on a desktop, delivered by the platform's BackKey).
+    void on_back_requested();
+    void show_toast(const QString& msg);
+    void show_toast(const std::string& msg);
+    // The display's safe area in window pixels; a null rect means the whole window.
+    void set_safe_area(QRect safe_px);
+
+    // Called by _apply_settings with the "keep_awake" setting; the platform keeps the display
+    // on while it is true.
+    std::function<void(bool)> keep_awake_changed;
+
+    bool started() const { return _started; }
+    bool dialog_open() const;
+    // Whether a toast is on screen (its fade sequence running).
+    bool toast_showing() const;
+    // The pieces that tests and the platform look at.
+    AnvilStage* hero() const { return _stage; }
+    QWidget* overlay() const { return _overlay; }
+    DimLayer* dim_layer() const { return _dim; }
+    Panel* dialog_panel() const { return _dialog; }
+    ToastView* toast_view() const { return _toast; }
+    QScrollArea* list_scroll() const { return _scroll; }
+    QWidget* list_content() const { return _list; }
+    Button* tab_button(int i) const { return _tab_buttons.at(static_cast<size_t>(i)); }
+    Button* settings_button() const { return _settings_button; }
+    const LayoutUnits& units() const { return _units; }
+    QSize sizeHint() const override;
+
+    // ---- list management -------------------------------------------------------------------
+    void _rebuild_list();
+    void _refresh_rows();
+    void _set_tab(int i);
+    void _on_changed();
+    void _update_tab_styles();
+    void _update_tab_dots();
+    // Appends a row to the list; rows registered by it go to _rows.
+    void _add_row(QWidget* row);
+    // The rows of each tab, in order; _tab_rows holds them by tab, and a test may swap one.
+    std::array<std::function<void()>, TAB_COUNT> _tab_rows;
+    void _build_forge_rows();
+    void _build_upgrade_rows();
+    void _build_guild_rows();
+    void _build_map_rows();
+    void _build_smith_rows();
+    void _build_deeper_rows();
+    // "Achievements  7/48  (+14% income)".
+    QString _achievements_title() const;
+
+    // ---- shared pieces ---------------------------------------------------------------------
+    const QPixmap* _icon(std::string_view name) const;
+    Picture* _tex(std::string_view name, double size);
+    Label* _label(const QString& text, double size, Rgba color = C_TEXT,
+                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+    Label* _outline(Label* label, double size = 5);
+    Bar* _bar(Rgba color, double height = 8);
+    QWidget* _spacer(double w);
+    Look _flat(Rgba color, double radius = 14, std::optional<Rgba> border = std::nullopt,
+               double border_w = 0);
+    Look _flat_shared(Rgba color, double radius = 14, std::optional<Rgba> border = std::nullopt,
+                      double border_w = 0, double margin_x = 14);
+    void _style_button(Button* b, Rgba color, double size = 22, double radius = 14);
+    RowFrame _row_frame(std::string_view icon_name, double icon_size = 92);
+    Button* _buy_button(double w = 136);
+    void _set_buy_style(Button* b, bool affordable, Rgba color = C_GOLD);
+    Label* _desc(const QString& text);
+    QWidget* _section(const QString& title, std::string_view icon_name = "");
+    Panel* _info_card(const QString& text);
+    void _pulse(QWidget* c);
+    void _open_overlay(QWidget* content);
+    void _close_overlay();
+    void _confirm(const QString& text, std::function<void()> on_yes);
+
+    // ---- FORGE and UPGRADE tabs (tabs/forge_tab.cpp, tabs/upgrade_tab.cpp) ------------------
+    QWidget* _build_smelting_card();
+    QWidget* _build_buy_amount();
+    QWidget* _build_building_row(const BuildingDef& b);
+    QWidget* _build_milestone_row(const BuildingDef& b);
+    QWidget* _build_global_row(const GlobalUpgradeDef& u);
+    // The small drawn ingot of a metal, a square of side size.
+    QWidget* _ingot_chip(const MetalDef& m, double size = 30);
+    // "I" to "XII", held within that range.
+    static QString _roman(int64_t n);
+
+    // ---- GUILD tab (tabs/guild_tab.cpp) ---------------------------------------------------
+    QWidget* _build_contract_card(const std::shared_ptr<Contract>& c);
+    QWidget* _build_scribe_card();
+    QWidget* _build_quest_group(std::string_view kind);  // "daily" or "weekly"
+    QWidget* _build_achievements();
+
+    // ---- MAP tab (tabs/map_tab.cpp) -------------------------------------------------------
+    QWidget* _build_map();
+    QWidget* _build_expedition_card(const ExpeditionDef& e);
+    // The expedition chosen on the map; not saved.
+    std::string _map_sel = "seam";
+
+    // ---- SMITH and DEEPER tabs (tabs/smith_tab.cpp, tabs/deeper_tab.cpp) -------------------
+    QWidget* _build_level_card();
+    QWidget* _build_hammer_row();
+    QWidget* _build_artifact_row(const ArtifactDef& a);
+    QWidget* _build_skill_row(const SkillDef& s);
+    QWidget* _build_prestige_card();
+    QWidget* _build_perk_row(const RunePerkDef& pk);
+
+    // ---- dialogs ---------------------------------------------------------------------------
+    void _show_offline(const OfflineReport& info);
+    void _show_settings();
+    QWidget* _toggle_row(const QString& text, const std::string& key);
+    void _apply_settings();
+
+    // ---- state -----------------------------------------------------------------------------
+    int _tab = FORGE;
+    Icons _icons;
+    std::vector<std::function<void()>> _rows;  // row updaters, in registration order
+    double _refresh_t = 0;
+    std::deque<QString> _toast_queue;  // waiting texts, oldest first
+    double _back_t = 0;
+    double _safe_top = MIN_SAFE_INSET;
+    double _safe_bottom = MIN_SAFE_INSET;
+    // Panel looks shared between rows, keyed by their arguments.
+    std::map<std::array<double, 12>, Look> _style_cache;
+
+    Game& game;
+    Sfx& sfx;
+    Vibrator& vibrator;
+
+  protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    void _load_icons();
+    void _compute_safe_area();
+    void _connect_signals();
+    void _build_header();
+    void _build_hero();
+    void _build_tabs();
+    void _build_list();
+    void _build_overlay();
+    void _update_header();
+    void _layout_overlay();
+    void _layout_toast();
+    void _build_toast_animation();
+    void _show_toast_now(const QString& msg);
+    void _on_toast_done();
+    void _apply_units();
+    void _clear_list();
+    void _retire(QWidget* w);
+    void _restore_scroll(int value);
+    void _after_start_dialogs();
+
+    LayoutUnits _units;
+    bool _started = false;
+    QRect _safe_px;
+    QPixmap _bg_scaled;  // the background image scaled to the window
+    std::function<void()> _scroll_bar_styler;
+
+    QWidget* _column = nullptr;
+    UnitBox* _column_box = nullptr;
+    Panel* _header = nullptr;
+    AnvilStage* _stage = nullptr;
+    QWidget* _tab_bar = nullptr;
+    std::array<Button*, TAB_COUNT> _tab_buttons{};
+    QScrollArea* _scroll = nullptr;
+    QWidget* _list = nullptr;
+    UnitBox* _list_box = nullptr;
+    QWidget* _overlay = nullptr;
+    DimLayer* _dim = nullptr;
+    Panel* _dialog = nullptr;
+    UnitBox* _dialog_box = nullptr;
+    QWidget* _dialog_content = nullptr;
+    ToastView* _toast = nullptr;
+    QSequentialAnimationGroup* _toast_anim = nullptr;
+    QPropertyAnimation* _toast_hold = nullptr;
+    QWidget* _graveyard = nullptr;  // removed widgets wait here for their deferred deletion
+
+    // Header texts rewritten every frame.
+    Picture* _gold_icon = nullptr;
+    Label* _gold_label = nullptr;
+    Label* _rate_label = nullptr;
+    Label* _boost_label = nullptr;
+    Label* _gems_label = nullptr;
+    Label* _runes_label = nullptr;
+    Label* _level_label = nullptr;
+    Bar* _xp_bar = nullptr;
+    Button* _settings_button = nullptr;
+
+    // Lets the model's signal handlers know whether this screen still exists.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+}  // namespace brassvale

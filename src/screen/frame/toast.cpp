@@ -1,0 +1,82 @@
+// The toast line: one message on screen at a time, fading in, holding and fading out, with up
+// to three waiting behind it. A message that others wait behind holds for a shorter time.
+
+#include <QPropertyAnimation>
+#include <QSequentialAnimationGroup>
+
+#include "screen/frame/main.h"
+
+namespace brassvale {
+
+void Main::_build_toast_animation() {
+    _toast_anim = new QSequentialAnimationGroup(this);
+    auto* in = new QPropertyAnimation(_toast, "alpha", _toast_anim);
+    in->setDuration(TOAST_FADE_IN_MS);
+    in->setStartValue(0.0);
+    in->setEndValue(1.0);
+    in->setEasingCurve(QEasingCurve::Linear);
+    _toast_anim->addAnimation(in);
+    // The hold is an animation of its own that keeps the toast opaque: a pause animation would
+    // run on a timer of its own rather than the animation clock.
+    _toast_hold = new QPropertyAnimation(_toast, "alpha", _toast_anim);
+    _toast_hold->setDuration(TOAST_HOLD_MS);
+    _toast_hold->setStartValue(1.0);
+    _toast_hold->setEndValue(1.0);
+    _toast_anim->addAnimation(_toast_hold);
+    auto* out = new QPropertyAnimation(_toast, "alpha", _toast_anim);
+    out->setDuration(TOAST_FADE_OUT_MS);
+    out->setStartValue(1.0);
+    out->setEndValue(0.0);
+    out->setEasingCurve(QEasingCurve::Linear);
+    _toast_anim->addAnimation(out);
+    connect(_toast_anim, &QAbstractAnimation::finished, this, [this] { _on_toast_done(); });
+}
+
+void Main::show_toast(const std::string& msg) {
+    show_toast(QString::fromStdString(msg));
+}
+
+void Main::show_toast(const QString& msg) {
+    if (!_toast_anim) return;
+    if (_toast_anim->state() == QAbstractAnimation::Running) {
+        if (_toast_queue.size() >= TOAST_QUEUE_MAX) _toast_queue.pop_front();
+        _toast_queue.push_back(msg);
+        return;
+    }
+    _show_toast_now(msg);
+}
+
+bool Main::toast_showing() const {
+    return _toast_anim && _toast_anim->state() == QAbstractAnimation::Running;
+}
+
+void Main::_show_toast_now(const QString& msg) {
+    _toast->set_message(msg);
+    _toast->set_alpha(0);
+    _layout_toast();
+    _toast->show();
+    _toast->raise();
+    _toast_hold->setDuration(_toast_queue.empty() ? TOAST_HOLD_MS : TOAST_HOLD_BUSY_MS);
+    _toast_anim->start();
+}
+
+void Main::_on_toast_done() {
+    if (_toast_queue.empty()) {
+        _toast->hide();
+        return;
+    }
+    const QString next = _toast_queue.front();
+    _toast_queue.pop_front();
+    _show_toast_now(next);
+}
+
+void Main::_layout_toast() {
+    if (!_toast) return;
+    const int w = std::min(_units.px(TOAST_WIDTH), width() - 2 * _units.px(SIDE_INSET));
+    const int h = _toast->height_for(w);
+    // Its bottom edge stays put above the bottom inset; a wrapped text grows upward.
+    const int bottom = height() - _units.px(_safe_bottom + TOAST_LIFT);
+    _toast->setGeometry((width() - w) / 2, bottom - h, w, h);
+}
+
+}  // namespace brassvale

@@ -1,0 +1,288 @@
+#pragma once
+// The anvil stage: the 300-unit band between the header and the tabs where the game is played.
+// A press strikes the anvil through the model's tap, or catches the drifting event sprite. The
+// stage paints every piece itself (ring, anvil, hammer, sparks, readouts, sprite, goal line,
+// banner, tally and floating texts), clipped to its own rectangle, and repaints once per frame.
+
+#include <QElapsedTimer>
+#include <QFont>
+#include <QImage>
+#include <QPixmap>
+#include <QPointF>
+#include <QRegion>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/catalogue.h"
+#include "screen/stage/animated_value.h"
+#include "screen/stage/event_banner.h"
+#include "screen/stage/event_sprite.h"
+#include "screen/stage/float_text.h"
+#include "screen/stage/spark_burst.h"
+#include "screen/stage/strike_ring.h"
+#include "screen/text/glyph_masks.h"
+#include "screen/text/text_image.h"
+
+class QPropertyAnimation;
+
+namespace brassvale {
+
+class Game;
+class Icons;
+class LayoutUnits;
+class Sfx;
+class Vibrator;
+
+class AnvilStage : public QWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr double HEIGHT = 300;        // units
+    static constexpr double HAMMER_REST = 0.25;  // radians, clockwise on screen
+    static constexpr double HAMMER_HIT = -1.05;  // radians: the head turned onto the anvil
+
+    AnvilStage(Game& game, Sfx& sfx, Vibrator& vibrator, const Icons& icons,
+               const LayoutUnits& units, QWidget* parent = nullptr);
+    ~AnvilStage() override;
+
+    // The per-frame work: readouts, the anvil's tint and glow, the ring, the tally's wait, the
+    // sparks; then one repaint.
+    void tick(double delta);
+    // The goal line under the anvil; every 0.2 s.
+    void _update_goal();
+    // Shows the current hammer; at build and on every model change.
+    void _update_hammer_sprite();
+    // The model's signals.
+    void _on_tapped(double amount, bool crit);
+    void _on_perfect(const std::string& ingot);
+    void _on_event_started(const std::string& kind);
+    void _on_event_ended(const std::string& kind);
+    // Slides a banner across the stage: the icon's image, the title in color, the subtitle.
+    void show_banner(std::string_view icon, const QString& title, const QString& sub, Rgba color);
+    // Follows a new size of the layout unit: height, fonts and scaled pictures.
+    void apply_units();
+    // Every input event on the stage; only touch presses and left-button presses count.
+    void _on_hero_input(QEvent* event);
+
+    // Milliseconds since the program started; drives the Hot Iron pulse. Tests replace it.
+    std::function<qint64()> clock_ms;
+
+    // ---- what the stage shows, for tests and tools (stage units) ----------------------------
+    double ring_radius() const { return ring_.radius; }
+    double ring_alpha() const { return ring_.alpha; }
+    bool ring_perfect() const { return ring_perfect_; }
+    QPointF _ring_center() const;
+    // The text of the tally now summing, or empty when none is.
+    QString tally_text() const;
+    double tally_amount() const { return tally_amount_; }
+    double tally_wait() const { return tally_t_; }
+    // Sparks thrown by the last strike, and those still in the air.
+    int spark_count() const { return sparks_.amount(); }
+    int sparks_alive() const { return sparks_.alive(); }
+    QPointF spark_origin() const { return sparks_.origin(); }
+    const EventSprite& sprite() const { return *sprite_; }
+    bool sprite_marked_popping() const { return popping_; }
+    const EventBanner& banner() const { return *banner_; }
+    // The floating texts on screen, oldest first; the tally now summing is one of them.
+    struct FloatView {
+        QString text;
+        QColor color;
+        QRectF box;
+        double opacity = 1;
+        double scale = 1;
+        bool tally = false;
+    };
+    std::vector<FloatView> floating_texts() const;
+    QString goal_text() const { return goal_text_.text(); }
+    double goal_progress() const { return goal_progress_; }
+    QString combo_text() const { return combo_text_.text(); }
+    bool combo_showing() const { return combo_showing_; }
+    double combo_bar() const { return combo_bar_; }
+    QString hot_iron_text() const { return hot_text_; }
+    bool hot_iron_showing() const { return hot_showing_; }
+    double hot_iron_alpha() const { return hot_alpha_; }
+    double hot_iron_bar() const { return hot_bar_; }
+    double hammer_rotation() const { return hammer_rotation_->value(); }
+    const std::string& hammer_icon() const { return hammer_icon_; }
+    QPointF anvil_scale() const { return anvil_scale_->value(); }
+    double glow_alpha() const { return glow_->value(); }
+    Rgba anvil_tint() const { return anvil_tint_; }
+    std::optional<QPointF> last_press() const { return last_press_; }
+
+  protected:
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    // Fonts by size in units, made when the unit changes.
+    QFont _font(int size) const;
+    QFont _banner_sub_font() const;
+    QSizeF _stage_units() const;
+    qreal _dpr() const;  // device pixels per pixel, as of the last frame
+    void _refresh_dpr();
+
+    // Presses and strikes.
+    bool _counts_as_new_press(const QMouseEvent& mouse) const;
+    void _press(QPointF pos);
+    void _swing_hammer();
+    void _add_to_tally(double amount);
+    void _release_tally();
+    void _float_text(QPointF pos, const QString& text, int size, Rgba color, double rise = 90);
+    FloatText& _take_float();
+    TextLook _outlined(int size, Rgba color, double outline = 6);
+
+    // Events.
+    void _spawn_event_sprite(const std::string& kind);
+    void _pop_event_sprite();
+    void _hide_event_sprite();
+    void _kill_bob();
+
+    // Asks for the frame's repaint: the whole stage, or on a quiet frame only the ring's area.
+    void _request_repaint();
+    bool _busy() const;  // anything but the ring on the move
+    // The pixels about a band `band` wide around a circle of `radius` (units): strips of rows
+    // holding the band's part of each, none inside its hole.
+    QRegion _band_region(double radius, double band) const;
+    QRegion _ring_region() const;
+
+    // Per-frame readouts.
+    void _update_combo(double heat);
+    void _update_hot_iron();
+    void _update_ring();
+    void _render_goal();
+    void _apply_tint();
+
+    // Pictures scaled for the current unit, kept between frames.
+    void _prepare_art();
+    void _prepare_hammer();
+    QSizeF _hammer_size() const;
+
+    // The stage's backdrop: what the window paints behind it (nothing, for a stage that is a
+    // window of its own), with the rim on it, kept in its two looks until the stage moves,
+    // changes size or the rim's band changes.
+    bool _has_backdrop() const;
+    const QImage* _prepare_backdrop();
+    void _forget_backdrop();
+
+    // Painting, back to front, of the part of the stage within area (pixels).
+    void _paint_area(QPainter& p, QRect area);
+    // Lays the moving ring on the backdrop, once per paint.
+    void _render_ring(const QImage* backdrop);
+    QRect _anvil_bounds() const;
+    QRect _hammer_bounds() const;
+    QRect _goal_bounds() const;
+    void _draw_rim(QPainter& p);
+    void _draw_anvil(QPainter& p);
+    void _draw_hammer(QPainter& p);
+    void _draw_readouts(QPainter& p);
+    void _draw_goal(QPainter& p);
+    void _draw_bar(QPainter& p, QRectF box, Rgba color, double fraction);
+
+    Game& game_;
+    Sfx& sfx_;
+    Vibrator& vibrator_;
+    const Icons& icons_;
+    const LayoutUnits& units_;
+    QElapsedTimer started_;
+    qreal dpr_ = 1;
+
+    std::optional<QPointF> last_press_;
+    bool left_down_ = false;  // a counted left-button press has not been released yet
+
+    // Glow, anvil and hammer, with their running animations.
+    AnimatedValue* glow_;
+    QPropertyAnimation* glow_fade_;
+    AnimatedPoint* anvil_scale_;
+    QPropertyAnimation* squash_;
+    AnimatedValue* hammer_rotation_;
+    QPropertyAnimation* swing_;
+    Rgba anvil_tint_{1, 1, 1, 1};
+    std::optional<Rgba> applied_tint_;  // the tint the kept anvil picture carries
+    // Pictures are kept cropped to their ink, with a thin transparent margin.
+    QImage anvil_plain_;    // the inked part of hero_anvil fitted to its box
+    QSizeF anvil_size_;     // the whole fitted picture, pixels
+    QPointF anvil_ink_at_;  // where the inked part lies in it, pixels
+    QImage anvil_tinted_;
+    std::string hammer_icon_;
+    QImage hammer_scaled_;
+    QPointF hammer_offset_;   // the inked part's top left from its pivot, pixels
+    QImage hammer_rest_;      // the picture turned to rest, made on first use
+    QPointF hammer_rest_at_;  // that image's top left from the pivot, pixels
+    qreal art_dpr_ = 0;       // the pixel ratio the kept pictures were scaled for
+
+    // The ring.
+    MovingRing ring_;
+    bool ring_perfect_ = false;
+    double ring_band_ = 0;  // width of the rim's band, units
+    RingCanvas ring_canvas_;
+    // The rim in its two looks, drawn again only when the band or the unit changes.
+    RimImage rim_idle_;
+    RimImage rim_perfect_;
+    struct Backdrop {
+        QImage image;
+        double band = -1;  // the rim's band it carries
+    };
+    std::array<Backdrop, 2> backdrops_;  // idle, perfect
+
+    SparkBurst sparks_;
+
+    // What the last paint showed, so that a quiet frame repaints only what changed.
+    bool busy_last_ = true;
+    QRegion ring_region_;   // where the moving ring is now, pixels
+    QRegion ring_painted_;  // where the last paint put it
+    bool rim_painted_perfect_ = false;
+    double rim_painted_band_ = -1;
+    double goal_progress_painted_ = -1;
+
+    // Combo and Hot Iron readouts; their images are drawn again only when their texts change.
+    bool combo_showing_ = false;
+    double combo_bar_ = 0;
+    int64_t combo_shown_ = -1;
+    double combo_mult_shown_ = 0;
+    double combo_heat_shown_ = -1;
+    TextImage combo_text_;
+    bool hot_showing_ = false;
+    double hot_bar_ = 0;
+    double hot_alpha_ = 1;
+    int64_t hot_secs_shown_ = -1;
+    QString hot_text_;
+    QImage hot_panel_;
+    QSizeF hot_panel_size_;  // units
+
+    // The goal line.
+    std::string goal_source_;
+    TextImage goal_text_;
+    double goal_progress_ = 0;
+    QImage goal_image_;                // text and bar, until either changes
+    double goal_image_progress_ = -1;  // the bar it shows; -1 when it must be drawn again
+
+    // The event sprite and the banner.
+    EventSprite* sprite_;
+    bool popping_ = false;
+    EventBanner* banner_;
+
+    // The tally and the floating texts, oldest first; faded ones wait to be used again.
+    std::vector<std::unique_ptr<FloatText>> floats_;
+    FloatText* tally_ = nullptr;
+    double tally_amount_ = 0;
+    double tally_t_ = 0;
+
+    std::vector<std::pair<int, QFont>> fonts_;
+    // The stage's texts are composed from these.
+    GlyphMasks glyphs_;
+};
+
+}  // namespace brassvale

@@ -1,0 +1,448 @@
+// Painting the anvil stage, back to front: glow, ring, anvil, hammer, sparks, readouts, event
+// sprite, goal line, banner, then the tally and floating texts. Pictures are scaled once per
+// size and kept; texts are kept as images until they change.
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QTransform>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "game/game.h"
+#include "screen/art/icons.h"
+#include "screen/stage/anvil_stage.h"
+#include "screen/stage/anvil_stage_layout.h"
+#include "screen/widgets/layout_units.h"
+#include "screen/widgets/palette.h"
+
+namespace brassvale {
+
+using namespace stage;
+
+namespace {
+
+// The size of picture fitted inside box, keeping its aspect.
+QSizeF fitted(QSizeF picture, QSizeF box) {
+    if (picture.isEmpty()) return {};
+    return picture.scaled(box, Qt::KeepAspectRatio);
+}
+
+// A picture fitted in a box of box_px pixels, at dpr device pixels per pixel.
+QImage fit_image(const QPixmap& picture, QSizeF box_px, qreal dpr) {
+    const QSizeF size = fitted(QSizeF(picture.size()), box_px * dpr);
+    QImage image = picture.toImage()
+                       .scaled(size.toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    return image;
+}
+
+// Multiplies each channel of a premultiplied pixel by a factor, held at the pixel's alpha, so
+// factors above 1 brighten the picture.
+void tint_into(const QImage& source, QImage& target, Rgba tint) {
+    if (target.size() != source.size() || target.format() != source.format()) {
+        target = QImage(source.size(), source.format());
+    }
+    target.setDevicePixelRatio(source.devicePixelRatio());
+    std::array<std::array<uint8_t, 256>, 3> lut{};
+    const std::array<double, 3> factor = {tint.r, tint.g, tint.b};
+    for (size_t c = 0; c < 3; ++c)
+        for (int v = 0; v < 256; ++v)
+            lut[c][static_cast<size_t>(v)] =
+                static_cast<uint8_t>(std::clamp(std::lround(v * factor[c]), 0L, 255L));
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(target.scanLine(y));
+        for (int x = 0; x < source.width(); ++x) {
+            const QRgb px = in[x];
+            const int a = qAlpha(px);
+            const int r = std::min<int>(lut[0][static_cast<size_t>(qRed(px))], a);
+            const int g = std::min<int>(lut[1][static_cast<size_t>(qGreen(px))], a);
+            const int b = std::min<int>(lut[2][static_cast<size_t>(qBlue(px))], a);
+            out[x] = qRgba(r, g, b, a);
+        }
+    }
+}
+
+// The part of a picture that holds any ink, with `margin` transparent pixels kept around it so
+// that a turned or scaled copy needs no smoothing of its own edges. `offset` receives where the
+// part lies in the picture, in the picture's device pixels.
+QImage cropped_to_ink(const QImage& picture, int margin, QPoint& offset) {
+    int left = picture.width(), top = picture.height(), right = -1, bottom = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(row[x]) == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) {
+        offset = QPoint();
+        return QImage();
+    }
+    const QRect ink =
+        QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-margin, -margin, margin, margin);
+    offset = ink.topLeft();
+    // Copying beyond the picture's edges fills with transparency.
+    QImage part = picture.copy(ink);
+    part.setDevicePixelRatio(picture.devicePixelRatio());
+    return part;
+}
+
+// Qt's raster engine hands a fill of more than about a hundred rows to its thread pool; for
+// pictures of this size the hand-off costs more than it saves. Rows per call kept below that.
+constexpr int BAND_ROWS = 64;
+
+// Calls draw once per band of at most BAND_ROWS device rows of `area` (pixels), with the
+// painter clipped to the band.
+template <typename Draw>
+void in_bands(QPainter& p, QRectF area, qreal dpr, Draw draw) {
+    const double rows = std::max(1.0, std::floor(BAND_ROWS / dpr));
+    const double bottom = std::ceil(area.bottom());
+    for (double y = std::floor(area.top()); y < bottom; y += rows) {
+        p.setClipRect(QRectF(area.left() - 1, y, area.width() + 2, rows));
+        draw();
+    }
+    p.setClipping(false);
+}
+
+// Draws image with its top left at `at` through transform, smoothly resampled, in bands.
+void draw_transformed(QPainter& p, const QTransform& transform, QPointF at, const QImage& image,
+                      qreal dpr) {
+    const QRectF bounds =
+        transform.mapRect(QRectF(at, image.deviceIndependentSize())).adjusted(-1, -1, 1, 1);
+    // The picture's own margin is transparent: its edges need no antialiasing.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    in_bands(p, bounds, dpr, [&] {
+        p.setTransform(transform);
+        p.drawImage(at, image);
+        p.resetTransform();
+    });
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.setRenderHint(QPainter::Antialiasing);
+}
+
+// A point on whole pixels, where images are copied without resampling.
+QPointF snapped(QPointF p) {
+    return QPointF(std::round(p.x()), std::round(p.y()));
+}
+
+// Turning by an angle in radians about a point, clockwise on screen for positive angles.
+QTransform turned_about(QPointF pivot, double radians) {
+    return QTransform::fromTranslate(-pivot.x(), -pivot.y()) * QTransform().rotateRadians(radians) *
+           QTransform::fromTranslate(pivot.x(), pivot.y());
+}
+
+}  // namespace
+
+void AnvilStage::_prepare_art() {
+    const qreal dpr = _dpr();
+    if (art_dpr_ == dpr) return;
+    art_dpr_ = dpr;
+    anvil_plain_ = QImage();
+    anvil_size_ = QSizeF();
+    if (const QPixmap* anvil = icons_.icon("hero_anvil"); anvil != nullptr && !anvil->isNull()) {
+        const QImage fitted =
+            fit_image(*anvil, QSizeF(units_.pxf(ANVIL_BOX), units_.pxf(ANVIL_BOX)), dpr);
+        anvil_size_ = fitted.deviceIndependentSize();
+        QPoint ink;
+        anvil_plain_ = cropped_to_ink(fitted, PICTURE_MARGIN, ink);
+        anvil_ink_at_ = QPointF(ink) / dpr;
+    }
+    applied_tint_.reset();
+    _prepare_hammer();
+}
+
+void AnvilStage::_prepare_hammer() {
+    hammer_scaled_ = QImage();
+    hammer_rest_ = QImage();
+    const QPixmap* hammer = icons_.icon(hammer_icon_);
+    if (hammer == nullptr || hammer->isNull()) return;
+    const qreal dpr = _dpr();
+    const QImage fitted =
+        fit_image(*hammer, QSizeF(units_.pxf(HAMMER_W), units_.pxf(HAMMER_H)), dpr);
+    QPoint ink;
+    hammer_scaled_ = cropped_to_ink(fitted, PICTURE_MARGIN, ink);
+    // The picture's top left from the pivot, the middle of the box's bottom edge.
+    const QSizeF shown = fitted.deviceIndependentSize();
+    hammer_offset_ = QPointF(-shown.width() / 2, -units_.pxf(HAMMER_H) / 2 - shown.height() / 2) +
+                     QPointF(ink) / dpr;
+}
+
+void AnvilStage::_apply_tint() {
+    _prepare_art();
+    if (anvil_plain_.isNull()) return;
+    if (applied_tint_ && applied_tint_->r == anvil_tint_.r && applied_tint_->g == anvil_tint_.g &&
+        applied_tint_->b == anvil_tint_.b)
+        return;
+    applied_tint_ = anvil_tint_;
+    tint_into(anvil_plain_, anvil_tinted_, anvil_tint_);
+}
+
+bool AnvilStage::_has_backdrop() const {
+    return window() != this;
+}
+
+const QImage* AnvilStage::_prepare_backdrop() {
+    const qreal dpr = _dpr();
+    const QSize device(static_cast<int>(std::ceil(width() * dpr)),
+                       static_cast<int>(std::ceil(height() * dpr)));
+    if (device.isEmpty()) return nullptr;
+    Backdrop& b = backdrops_[ring_perfect_ ? 1 : 0];
+    if (b.image.size() == device && b.image.devicePixelRatio() == dpr && b.band == ring_band_)
+        return &b.image;
+    b.band = ring_band_;
+    if (_has_backdrop()) {
+        // The window paints its own background only; the stage's pieces come on top of it.
+        b.image = QImage(device, QImage::Format_RGB32);
+        b.image.setDevicePixelRatio(dpr);
+        b.image.fill(qcolor(C_BG));
+        QWidget* w = window();
+        w->render(&b.image, QPoint(), QRegion(QRect(mapTo(w, QPoint(0, 0)), size())),
+                  QWidget::DrawWindowBackground);
+    } else {
+        b.image = QImage(device, QImage::Format_ARGB32_Premultiplied);
+        b.image.setDevicePixelRatio(dpr);
+        b.image.fill(Qt::transparent);
+    }
+    if (ring_band_ > 0) {
+        QPainter p(&b.image);
+        p.setRenderHint(QPainter::Antialiasing);
+        _draw_rim(p);
+    }
+    return &b.image;
+}
+
+void AnvilStage::_forget_backdrop() {
+    for (Backdrop& b : backdrops_)
+        b = Backdrop{};
+    // Where things were painted is no guide any more: the next frame paints the whole stage.
+    busy_last_ = true;
+}
+
+void AnvilStage::paintEvent(QPaintEvent* event) {
+    _refresh_dpr();
+    _apply_tint();
+    // Made before the stage's own painter starts: the backdrop asks the window to paint into it.
+    _render_ring(_prepare_backdrop());
+    QPainter p(this);
+    // Smooth resampling only where a picture is scaled or turned: for a plain copy the hint
+    // would send the raster engine down its slower, allocating path.
+    p.setRenderHint(QPainter::Antialiasing);
+    // A widget's painter draws only inside the widget: everything stays on the stage.
+    const QRegion& region = event->region();
+    if (region.rectCount() <= 1) {
+        _paint_area(p, region.boundingRect());
+        return;
+    }
+    // A quiet frame asks for a few rectangles about the ring. Each is painted on its own, so
+    // that every copy into it stays a plain rectangular one.
+    for (const QRect& r : region) {
+        p.setClipRect(r);
+        _paint_area(p, r);
+    }
+}
+
+void AnvilStage::_paint_area(QPainter& p, QRect area) {
+    const qreal dpr = _dpr();
+    // The backdrop with the rim and the ring on it. The glow comes over them rather than under:
+    // at the glow's strength the order makes no visible difference, and the ring is laid on the
+    // backdrop once a frame.
+    const QImage& canvas = ring_canvas_.image();
+    if (!canvas.isNull())
+        p.drawImage(QPointF(area.topLeft()), canvas,
+                    QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr));
+    if (glow_->value() > 0) {
+        const QColor glow = qcolor(with_alpha(GLOW, glow_->value()));
+        const QRectF all(area);
+        in_bands(p, all, dpr, [&] { p.fillRect(all, glow); });
+        if (area != rect()) p.setClipRect(area);
+    }
+    if (area.intersects(_anvil_bounds())) _draw_anvil(p);
+    if (area.intersects(_hammer_bounds())) _draw_hammer(p);
+    sparks_.paint(p, units_);
+    _draw_readouts(p);
+    sprite_->paint(p, units_, dpr);
+    if (area.intersects(_goal_bounds())) _draw_goal(p);
+    banner_->paint(p, units_);
+    for (const auto& f : floats_)
+        f->paint(p, units_);
+}
+
+void AnvilStage::_render_ring(const QImage* backdrop) {
+    ring_painted_ = QRegion();
+    rim_painted_perfect_ = ring_perfect_;
+    rim_painted_band_ = ring_band_;
+    if (backdrop == nullptr) return;
+    if (!ring_canvas_.holds(*backdrop)) ring_canvas_.reset(*backdrop);
+    if (ring_.alpha <= 0 || ring_.radius <= 0) {
+        ring_canvas_.clear_ring();
+        return;
+    }
+    const Rgba ring = with_alpha(ring_perfect_ ? RING_PERFECT : RING_IDLE, ring_.alpha);
+    const double w = ring_perfect_ ? RING_PERFECT_W : RING_IDLE_W;
+    ring_canvas_.render(_ring_center() * units_.pxf(1), units_.pxf(ring_.radius), units_.pxf(w),
+                        qcolor(ring));
+    ring_painted_ = ring_region_;
+}
+
+QRect AnvilStage::_anvil_bounds() const {
+    const QSizeF stage = _stage_units();
+    const QRectF box(stage.width() / 2 - ANVIL_BOX / 2, stage.height() / 2 - ANVIL_ABOVE, ANVIL_BOX,
+                     ANVIL_BOX);
+    // Room for the squash about its foot.
+    return QRectF(box.topLeft() * units_.pxf(1), box.size() * units_.pxf(1))
+        .adjusted(-units_.pxf(20), -units_.pxf(30), units_.pxf(20), units_.pxf(4))
+        .toAlignedRect();
+}
+
+QRect AnvilStage::_hammer_bounds() const {
+    const QSizeF stage = _stage_units();
+    const QRectF box(stage.width() / 2 + HAMMER_LEFT, stage.height() / 2 - HAMMER_ABOVE, HAMMER_W,
+                     HAMMER_H);
+    // Every way the picture can turn about its pivot.
+    const QPointF pivot = QPointF(box.center().x(), box.bottom()) * units_.pxf(1);
+    const double reach = units_.pxf(std::hypot(HAMMER_W / 2, HAMMER_H)) + 2;
+    return QRectF(pivot.x() - reach, pivot.y() - reach, 2 * reach, 2 * reach).toAlignedRect();
+}
+
+QRect AnvilStage::_goal_bounds() const {
+    const QSizeF stage = _stage_units();
+    const double top = stage.height() - GOAL_TEXT_ABOVE - 6;
+    return QRectF(0, units_.pxf(top), width(), units_.pxf(stage.height() - top)).toAlignedRect();
+}
+
+void AnvilStage::_draw_rim(QPainter& p) {
+    const QPointF c = _ring_center() * units_.pxf(1);
+    const Rgba rim = ring_perfect_ ? with_alpha(C_GOLD, 0.55) : RIM_IDLE;
+    (ring_perfect_ ? rim_perfect_ : rim_idle_)
+        .draw(p, c, units_.pxf(RING_R), units_.pxf(ring_band_), qcolor(rim), _dpr());
+}
+
+void AnvilStage::_draw_anvil(QPainter& p) {
+    if (anvil_tinted_.isNull() || anvil_plain_.isNull()) return;
+    const QSizeF stage = _stage_units();
+    const QRectF box(stage.width() / 2 - ANVIL_BOX / 2, stage.height() / 2 - ANVIL_ABOVE, ANVIL_BOX,
+                     ANVIL_BOX);
+    const QSizeF shown = anvil_size_ / units_.pxf(1);
+    const QRectF picture(box.center() - QPointF(shown.width() / 2, shown.height() / 2), shown);
+    const QPointF at = picture.topLeft() * units_.pxf(1) + anvil_ink_at_;
+    const QPointF foot = (box.topLeft() + QPointF(ANVIL_FOOT_X, ANVIL_FOOT_Y)) * units_.pxf(1);
+    const QPointF s = anvil_scale_->value();
+    if (s == QPointF(1, 1)) {
+        p.drawImage(snapped(at), anvil_tinted_);
+        return;
+    }
+    draw_transformed(p,
+                     QTransform::fromTranslate(-foot.x(), -foot.y()) *
+                         QTransform::fromScale(s.x(), s.y()) *
+                         QTransform::fromTranslate(foot.x(), foot.y()),
+                     at, anvil_tinted_, _dpr());
+}
+
+void AnvilStage::_draw_hammer(QPainter& p) {
+    if (hammer_scaled_.isNull()) return;
+    const QSizeF stage = _stage_units();
+    const QRectF box(stage.width() / 2 + HAMMER_LEFT, stage.height() / 2 - HAMMER_ABOVE, HAMMER_W,
+                     HAMMER_H);
+    const QPointF pivot = QPointF(box.center().x(), box.bottom()) * units_.pxf(1);
+    const double turn = hammer_rotation_->value();
+    // At rest the hammer is drawn from a picture turned once; turning it on every frame would
+    // cost the raster engine a fresh transform pass.
+    if (turn == HAMMER_REST) {
+        if (hammer_rest_.isNull()) {
+            const QRectF bounds = turned_about(QPointF(), HAMMER_REST)
+                                      .mapRect(QRectF(hammer_offset_, _hammer_size()));
+            const qreal dpr = _dpr();
+            hammer_rest_ = QImage((bounds.size() * dpr).toSize() + QSize(2, 2),
+                                  QImage::Format_ARGB32_Premultiplied);
+            hammer_rest_.setDevicePixelRatio(dpr);
+            hammer_rest_.fill(Qt::transparent);
+            hammer_rest_at_ = bounds.topLeft();
+            QPainter r(&hammer_rest_);
+            r.setRenderHint(QPainter::Antialiasing);
+            r.setRenderHint(QPainter::SmoothPixmapTransform);
+            r.setTransform(turned_about(QPointF(), HAMMER_REST) *
+                           QTransform::fromTranslate(-hammer_rest_at_.x(), -hammer_rest_at_.y()));
+            r.drawImage(hammer_offset_, hammer_scaled_);
+        }
+        p.drawImage(snapped(pivot + hammer_rest_at_), hammer_rest_);
+        return;
+    }
+    draw_transformed(
+        p, turned_about(QPointF(), turn) * QTransform::fromTranslate(pivot.x(), pivot.y()),
+        hammer_offset_, hammer_scaled_, _dpr());
+}
+
+QSizeF AnvilStage::_hammer_size() const {
+    return hammer_scaled_.deviceIndependentSize();
+}
+
+void AnvilStage::_draw_bar(QPainter& p, QRectF box, Rgba color, double fraction) {
+    const QRectF px(box.topLeft() * units_.pxf(1), box.size() * units_.pxf(1));
+    const double r = px.height() / 2;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgbF(0, 0, 0, 0.45f));
+    p.drawRoundedRect(px, r, r);
+    const double f = std::clamp(fraction, 0.0, 1.0);
+    if (f <= 0) return;
+    p.setBrush(qcolor(color));
+    p.drawRoundedRect(
+        QRectF(px.topLeft(), QSizeF(std::max(px.height(), px.width() * f), px.height())), r, r);
+}
+
+void AnvilStage::_draw_readouts(QPainter& p) {
+    if (combo_showing_) {
+        combo_text_.draw(p, QPointF(units_.pxf(COMBO_X), units_.pxf(COMBO_Y)));
+        _draw_bar(p, QRectF(COMBO_X, COMBO_Y + COMBO_TEXT_H + 2, COMBO_BAR_W, COMBO_BAR_H),
+                  C_ACCENT, combo_bar_);
+    }
+    if (hot_showing_ && !hot_panel_.isNull()) {
+        const double left = _stage_units().width() - HOT_MARGIN - hot_panel_size_.width();
+        p.setOpacity(std::clamp(hot_alpha_, 0.0, 1.0));
+        p.drawImage(snapped(QPointF(units_.pxf(left), units_.pxf(HOT_Y))), hot_panel_);
+        p.setOpacity(1);
+        _draw_bar(
+            p, QRectF(left, HOT_Y + HOT_PANEL_H + HOT_BAR_GAP, hot_panel_size_.width(), HOT_BAR_H),
+            C_HOT, hot_bar_);
+    }
+}
+
+void AnvilStage::_draw_goal(QPainter& p) {
+    goal_progress_painted_ = goal_progress_;
+    // The goal line, text and bar, is kept as one picture until either changes: the ring
+    // passes over it on most frames.
+    const QRect area = _goal_bounds();
+    const qreal dpr = _dpr();
+    const QSize device(static_cast<int>(std::ceil(area.width() * dpr)),
+                       static_cast<int>(std::ceil(area.height() * dpr)));
+    if (device.isEmpty()) return;
+    if (goal_image_.size() != device || goal_image_.devicePixelRatio() != dpr) {
+        goal_image_ = QImage(device, QImage::Format_ARGB32_Premultiplied);
+        goal_image_.setDevicePixelRatio(dpr);
+        goal_image_progress_ = -1;
+    }
+    if (goal_image_progress_ != goal_progress_) {
+        goal_image_progress_ = goal_progress_;
+        goal_image_.fill(Qt::transparent);
+        QPainter g(&goal_image_);
+        g.setRenderHint(QPainter::Antialiasing);
+        g.translate(-QPointF(area.topLeft()));
+        const QSizeF stage = _stage_units();
+        goal_text_.draw(
+            g, QPointF(units_.pxf(GOAL_INSET), units_.pxf(stage.height() - GOAL_TEXT_ABOVE)));
+        _draw_bar(g,
+                  QRectF(GOAL_INSET, stage.height() - GOAL_BAR_ABOVE,
+                         std::max(0.0, stage.width() - 2 * GOAL_INSET), GOAL_BAR_H),
+                  C_GOLD, goal_progress_);
+    }
+    p.drawImage(QPointF(area.topLeft()), goal_image_);
+}
+
+}  // namespace brassvale

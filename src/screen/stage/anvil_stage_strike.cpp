@@ -1,0 +1,150 @@
+// Strike feedback on the anvil stage: sound, vibration, the hammer's swing, the anvil's squash
+// and glow, sparks, the tally of ordinary strikes and the texts that float on their own.
+#include <QPropertyAnimation>
+#include <algorithm>
+#include <cctype>
+
+#include "fmt/fmt.h"
+#include "game/game.h"
+#include "platform/vibrator.h"
+#include "screen/stage/anvil_stage.h"
+#include "screen/stage/anvil_stage_layout.h"
+#include "screen/widgets/layout_units.h"
+#include "screen/widgets/palette.h"
+#include "sfx/sfx.h"
+
+namespace brassvale {
+
+using namespace stage;
+
+namespace {
+
+// The player's "vibrate" setting; on unless it is switched off.
+bool vibrate_on(const nlohmann::json& settings) {
+    const auto it = settings.find("vibrate");
+    return it == settings.end() || !it->is_boolean() || it->get<bool>();
+}
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+}  // namespace
+
+void AnvilStage::_on_tapped(double amount, bool crit) {
+    const QSizeF stage = _stage_units();
+    const QPointF pos = last_press_.value_or(QPointF(stage.width() / 2, stage.height() / 2));
+
+    const double combo = static_cast<double>(std::min<int64_t>(game_.combo, 50));
+    const double pitch = 0.9 + 0.2 * game_.rng.randf() + combo * 0.006;
+    if (crit)
+        sfx_.play("crit", 0, pitch);
+    else
+        sfx_.play("clink", -4, pitch);
+    if (vibrate_on(game_.settings)) vibrator_.vibrate(crit ? 30 : 12);
+
+    _swing_hammer();
+
+    // Squash and glow; a later strike restarts both.
+    squash_->stop();
+    anvil_scale_->set_value(crit ? QPointF(1.07, 0.92) : QPointF(1.04, 0.96));
+    squash_->setStartValue(anvil_scale_->value());
+    squash_->start();
+    glow_fade_->stop();
+    glow_->set_value(crit ? 0.22 : 0.08);
+    glow_fade_->setStartValue(glow_->value());
+    glow_fade_->start();
+
+    const int sparks = crit ? 48 : game_.hot_iron_t > 0 ? 28 : 20;
+    sparks_.restart(_ring_center() - QPointF(0, SPARKS_ABOVE_RING), sparks);
+
+    if (crit)
+        _float_text(pos, QStringLiteral("CRIT  +") + qs(Fmt::num(amount)), 30, C_RUNE);
+    else
+        _add_to_tally(amount);
+}
+
+void AnvilStage::_swing_hammer() {
+    swing_->stop();
+    hammer_rotation_->set_value(HAMMER_HIT);
+    swing_->start();
+}
+
+void AnvilStage::_add_to_tally(double amount) {
+    if (tally_ == nullptr) {
+        const QSizeF stage = _stage_units();
+        tally_ = &_take_float();
+        tally_amount_ = 0;
+        tally_->show(QString(),
+                     QRectF(stage.width() / 2 - TALLY_W / 2, TALLY_TOP, TALLY_W, TALLY_H),
+                     _outlined(30, C_GOLD), units_, _dpr());
+    }
+    tally_amount_ += amount;
+    tally_->set_text(QStringLiteral("+") + qs(Fmt::num(tally_amount_)), _outlined(30, C_GOLD),
+                     units_, _dpr());
+    // Every ordinary strike restarts the wait.
+    tally_t_ = 0.7;
+    tally_->pulse(1.18, 120);
+}
+
+void AnvilStage::_release_tally() {
+    if (tally_ == nullptr) return;
+    tally_->rise_and_fade(60, 600, 100, 600);
+    tally_ = nullptr;
+}
+
+void AnvilStage::_float_text(QPointF pos, const QString& text, int size, Rgba color, double rise) {
+    const QSizeF stage = _stage_units();
+    double left = pos.x() - FLOAT_W / 2 + game_.rng.randf_range(-FLOAT_JITTER, FLOAT_JITTER);
+    // The right limit first, so that a stage too narrow for both keeps the left one.
+    left = std::max(FLOAT_MIN_LEFT, std::min(left, stage.width() - FLOAT_RIGHT_ROOM));
+    FloatText& f = _take_float();
+    f.show(text, QRectF(left, pos.y() - 30, FLOAT_W, FLOAT_H), _outlined(size, color), units_,
+           _dpr());
+    f.rise_and_fade(rise, 800, 250, 800);
+}
+
+FloatText& AnvilStage::_take_float() {
+    // A faded text is used again and moves to the end, so the list stays oldest first.
+    const auto free = std::find_if(floats_.begin(), floats_.end(), [this](const auto& f) {
+        return !f->live() && f.get() != tally_;
+    });
+    if (free != floats_.end()) {
+        std::rotate(free, free + 1, floats_.end());
+        return *floats_.back();
+    }
+    floats_.push_back(std::make_unique<FloatText>(this));
+    return *floats_.back();
+}
+
+void AnvilStage::_on_perfect(const std::string& ingot) {
+    QString text = QStringLiteral("PERFECT!");
+    Rgba color = PERFECT_TEXT;
+    if (!ingot.empty() && game_.metal_index(ingot) >= 0) {
+        const MetalDef& m = game_.metal(ingot);
+        std::string name(m.name);
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        text += QStringLiteral("  +1 ") + qs(name) + QStringLiteral(" ingot");
+        color = lightened(m.color, 0.3);
+    }
+    _float_text(_ring_center() + QPointF(0, 20), text, 22, color, 35);
+    sfx_.play("coin", -6, 1.6);
+    if (glow_->value() < 0.14) glow_->set_value(0.14);
+}
+
+QString AnvilStage::tally_text() const {
+    return tally_ != nullptr ? tally_->text() : QString();
+}
+
+std::vector<AnvilStage::FloatView> AnvilStage::floating_texts() const {
+    std::vector<FloatView> out;
+    for (const auto& f : floats_) {
+        if (!f->live()) continue;
+        out.push_back(
+            {f->text(), f->color(), f->box(), f->opacity(), f->scale(), f.get() == tally_});
+    }
+    return out;
+}
+
+}  // namespace brassvale

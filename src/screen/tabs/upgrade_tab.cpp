@@ -1,0 +1,103 @@
+// The UPGRADE tab: masteries that are due, then gold upgrades below their last tier.
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <optional>
+
+#include "fmt/fmt.h"
+#include "screen/frame/main.h"
+#include "screen/tabs/row_text.h"
+#include "screen/text/text_util.h"
+#include "screen/widgets/color_dot.h"
+#include "screen/widgets/flow_box.h"
+#include "screen/widgets/ingot_chip.h"
+#include "sfx/sfx.h"
+
+namespace brassvale {
+
+using namespace rows;
+
+namespace {
+
+// Sizes in units.
+constexpr double TITLE_SIZE = 24;
+// The UPGRADE tab's buttons are a little wider, for the word "UPGRADE".
+constexpr double UPGRADE_BUTTON_W = 152;
+
+}  // namespace
+
+void Main::_build_upgrade_rows() {
+    bool any = false;
+    for (const BuildingDef& b : Game::BUILDINGS) {
+        if (!game.milestone_available(b.id)) continue;
+        _add_row(_build_milestone_row(b));
+        any = true;
+    }
+    for (const GlobalUpgradeDef& u : Game::GLOBAL_UPGRADES) {
+        if (game.global_tier(u.id) >= u.tiers) continue;
+        _add_row(_build_global_row(u));
+        any = true;
+    }
+    if (!any)
+        _add_row(_info_card(
+            QStringLiteral("Everything's bought. Build more forges to unlock mastery upgrades.")));
+}
+
+QWidget* Main::_build_milestone_row(const BuildingDef& b) {
+    RowFrame f = _row_frame(b.icon);
+    const auto it = game.milestones.find(b.id);
+    const int64_t k = it == game.milestones.end() ? 0 : it->second;
+    const int64_t need = game.next_milestone(b.id);
+    Label* title = _label(QStringLiteral("%1 Mastery %2").arg(qstr(b.name), _roman(k + 1)),
+                          TITLE_SIZE, C_TEXT);
+    title->set_bold(true);
+    f.column->addWidget(title);
+    f.column->addWidget(_desc(QStringLiteral("%1 %2s earned it: this building's income x2.")
+                                  .arg(need)
+                                  .arg(qstr(b.name))));
+    centre_texts(f);
+    Button* buy = _buy_button(UPGRADE_BUTTON_W);
+    f.row->addWidget(buy, 0, Qt::AlignVCenter);
+
+    const std::string id(b.id);
+    // A bought mastery rebuilds this tab inside the call, so the handler touches no row widget
+    // afterwards.
+    connect(buy, &QAbstractButton::clicked, this,
+            [this, id] { sfx.play(game.buy_milestone(id) ? "coin" : "nope"); });
+    _rows.push_back([this, id, buy] {
+        Line buf;
+        const double cost = game.milestone_cost(id);
+        const std::string price = Fmt::num(cost);
+        buy->set_text_utf8(print(buf, "UPGRADE\n%s", price.c_str()));
+        _set_buy_style(buy, game.gold >= cost, C_GOLD);
+    });
+    return f.card;
+}
+
+QWidget* Main::_build_global_row(const GlobalUpgradeDef& u) {
+    RowFrame f = _row_frame(u.icon);
+    Label* title = _label(
+        QStringLiteral("%1  %2/%3").arg(qstr(u.name)).arg(game.global_tier(u.id)).arg(u.tiers),
+        TITLE_SIZE, C_TEXT);
+    title->set_bold(true);
+    f.column->addWidget(title);
+    f.column->addWidget(_desc(qstr(u.desc)));
+    centre_texts(f);
+    Button* buy = _buy_button(UPGRADE_BUTTON_W);
+    f.row->addWidget(buy, 0, Qt::AlignVCenter);
+
+    const GlobalUpgradeDef* up = &u;  // a row of the catalogue, alive for the whole run
+    connect(buy, &QAbstractButton::clicked, this,
+            [this, up] { sfx.play(game.buy_global(*up) ? "coin" : "nope"); });
+    _rows.push_back([this, up, buy] {
+        Line buf;
+        const double cost = game.global_cost(*up);
+        const std::string price = Fmt::num(cost);
+        buy->set_text_utf8(print(buf, "BUY\n%s", price.c_str()));
+        _set_buy_style(buy, game.gold >= cost, C_GOLD);
+    });
+    return f.card;
+}
+
+}  // namespace brassvale

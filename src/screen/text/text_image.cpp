@@ -1,0 +1,70 @@
+#include "screen/text/text_image.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+
+#include "screen/text/glyph_masks.h"
+
+namespace brassvale {
+
+void TextImage::render(const QString& text, QSizeF box_px, const TextLook& look, qreal dpr) {
+    text_ = text;
+    color_ = look.color;
+    if (text.isEmpty()) {
+        text_.clear();
+        text_width_ = 0;
+        return;
+    }
+    const QFontMetricsF metrics(look.font);
+    const double outline = look.outline_px > 0 ? look.outline_px : 0;
+    const double pad = outline / 2 + 2;
+    const QString shown =
+        look.cut ? metrics.elidedText(text, Qt::ElideRight, std::max(0.0, box_px.width() - 2 * pad))
+                 : text;
+    text_width_ = metrics.horizontalAdvance(shown);
+
+    // The image holds the text and its outline, not the whole box: less to copy every frame.
+    const double w = text_width_ + 2 * pad;
+    const double h = metrics.height() + 2 * pad;
+    const QSize device(static_cast<int>(std::ceil(w * dpr)), static_cast<int>(std::ceil(h * dpr)));
+    if (image_.size() != device || image_.devicePixelRatio() != dpr) {
+        image_ = QImage(device, QImage::Format_ARGB32_Premultiplied);
+        image_.setDevicePixelRatio(dpr);
+    }
+    image_.fill(Qt::transparent);
+
+    offset_ = QPointF(look.centered ? (box_px.width() - w) / 2 : -pad, (box_px.height() - h) / 2);
+    const double x = pad;
+    const double baseline = h / 2 + (metrics.ascent() - metrics.descent()) / 2;
+
+    if (look.glyphs != nullptr &&
+        look.glyphs->compose(image_, QPointF(x, baseline) * dpr, look.font, dpr, outline * dpr,
+                             shown, look.color, look.outline))
+        return;
+    QPainter p(&image_);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addText(QPointF(x, baseline), look.font, shown);
+    if (outline > 0) {
+        p.strokePath(path, QPen(look.outline, outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    }
+    p.fillPath(path, look.color);
+}
+
+void TextImage::draw(QPainter& painter, QPointF top_left) const {
+    if (text_.isEmpty() || image_.isNull()) return;
+    // On whole pixels the image is copied as it is: sharper, and cheaper for the raster engine.
+    const QPointF at = top_left + offset_;
+    painter.drawImage(QPointF(std::round(at.x()), std::round(at.y())), image_);
+}
+
+void TextImage::clear() {
+    text_.clear();
+    text_width_ = 0;
+}
+
+}  // namespace brassvale

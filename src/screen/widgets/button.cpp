@@ -1,0 +1,152 @@
+#include "screen/widgets/button.h"
+
+#include <QEnterEvent>
+#include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace brassvale {
+
+Button::Button(const LayoutUnits& units, const QString& text, QWidget* parent)
+    : QAbstractButton(parent), units_(units) {
+    setText(text);
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    apply_units();
+}
+
+void Button::set_looks(Look normal, Look hover, Look pressed, Look disabled) {
+    normal_ = std::move(normal);
+    hover_ = std::move(hover);
+    pressed_ = std::move(pressed);
+    disabled_ = std::move(disabled);
+    update();
+}
+
+void Button::set_normal_look(Look l) {
+    if (l == normal_) return;
+    normal_ = std::move(l);
+    update();
+}
+
+void Button::set_hover_look(Look l) {
+    if (l == hover_) return;
+    hover_ = std::move(l);
+    update();
+}
+
+void Button::set_text_colors(Rgba normal, Rgba disabled) {
+    text_ = normal;
+    text_disabled_ = disabled;
+    update();
+}
+
+void Button::set_text_color(Rgba normal) {
+    text_ = normal;
+    update();
+}
+
+void Button::set_font_size(double size) {
+    font_size_ = size;
+    apply_units();
+}
+
+void Button::set_bold(bool bold) {
+    bold_ = bold;
+    apply_units();
+}
+
+bool Button::set_text_utf8(std::string_view text) {
+    if (text == last_) return false;
+    last_.assign(text);
+    setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    return true;
+}
+
+void Button::set_badge(BadgeDot* dot) {
+    badge_ = dot;
+    if (badge_) {
+        badge_->setParent(this);
+        place_badge();
+    }
+}
+
+const Look& Button::current_look() const {
+    const Look* l = &normal_;
+    if (!isEnabled())
+        l = &disabled_;
+    else if (isDown())
+        l = &pressed_;
+    else if (underMouse())
+        l = &hover_;
+    return *l ? *l : normal_;
+}
+
+void Button::set_scale(double s) {
+    scale_ = s;
+    update();
+}
+
+void Button::apply_units() {
+    setFont(unit_font(units_, font_size_, bold_));
+    size_units.apply(this, units_);
+    place_badge();
+    updateGeometry();
+}
+
+QSize Button::sizeHint() const {
+    const Look& l = normal_;
+    const double mx = l ? l->margin_x : 14;
+    const double my = l ? l->margin_y : 10;
+    const QSize t = fontMetrics().size(0, text().isEmpty() ? QStringLiteral("M") : text());
+    return {t.width() + 2 * units_.px(mx), t.height() + 2 * units_.px(my)};
+}
+
+QSize Button::minimumSizeHint() const {
+    return cut_ ? QSize(units_.px(20), sizeHint().height()) : sizeHint();
+}
+
+void Button::resizeEvent(QResizeEvent*) {
+    place_badge();
+}
+
+void Button::place_badge() {
+    if (!badge_) return;
+    badge_->move(width() - badge_->width() + units_.px(2), -units_.px(2));
+    badge_->raise();
+}
+
+void Button::enterEvent(QEnterEvent*) {
+    update();
+}
+
+void Button::leaveEvent(QEvent*) {
+    update();
+}
+
+void Button::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (scale_ != 1) {
+        const QPointF c = QRectF(rect()).center();
+        p.translate(c);
+        p.scale(scale_, scale_);
+        p.translate(-c);
+    }
+    const Look& l = current_look();
+    if (l) paint_look(p, rect(), *l, units_);
+    const double mx = l ? units_.pxf(l->margin_x) : 0;
+    const double my = l ? units_.pxf(l->margin_y) : 0;
+    const QRectF r = QRectF(rect()).adjusted(mx, my, -mx, -my);
+    p.setPen(qcolor(isEnabled() ? text_ : text_disabled_));
+    p.setFont(font());
+    if (cut_) {
+        p.drawText(r, Qt::AlignCenter,
+                   fontMetrics().elidedText(text(), Qt::ElideRight, static_cast<int>(r.width())));
+    } else {
+        p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, text());
+    }
+}
+
+}  // namespace brassvale

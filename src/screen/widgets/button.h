@@ -1,0 +1,76 @@
+#pragma once
+// A button drawn from its looks: normal, under the pointer, pressed and disabled. Its text is
+// centred and may span lines; it can carry a badge dot in its top right corner.
+
+#include <QAbstractButton>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "screen/widgets/badge_dot.h"
+#include "screen/widgets/layout_units.h"
+#include "screen/widgets/palette.h"
+#include "screen/widgets/panel_look.h"
+#include "screen/widgets/unit_sized.h"
+
+namespace brassvale {
+
+class Button : public QAbstractButton, public UnitSized {
+    Q_OBJECT
+    Q_PROPERTY(double scale READ scale WRITE set_scale)
+  public:
+    Button(const LayoutUnits& units, const QString& text = {}, QWidget* parent = nullptr);
+
+    void set_looks(Look normal, Look hover, Look pressed, Look disabled);
+    void set_normal_look(Look l);
+    void set_hover_look(Look l);
+    void set_text_colors(Rgba normal, Rgba disabled);
+    void set_text_color(Rgba normal);
+    void set_font_size(double size);
+    void set_bold(bool bold);
+    // Cuts a text too long for the button with an ellipsis.
+    void set_cut(bool cut) { cut_ = cut; }
+    // Sets the text only when it differs from the last one given this way.
+    bool set_text_utf8(std::string_view text);
+    void set_badge(BadgeDot* dot);
+    BadgeDot* badge() const { return badge_; }
+
+    // The look the button would be drawn with now.
+    const Look& current_look() const;
+    const Look& normal_look() const { return normal_; }
+    const Look& hover_look() const { return hover_; }
+    Rgba text_color() const { return text_; }
+
+    double scale() const { return scale_; }
+    void set_scale(double s);
+
+    // The buy look last applied: a currency colour when affordable, none otherwise; unset
+    // before the first.
+    std::optional<std::optional<Rgba>> buy_look;
+
+    UnitSize size_units;
+    void apply_units() override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+
+  private:
+    void place_badge();
+    const LayoutUnits& units_;
+    Look normal_, hover_, pressed_, disabled_;
+    Rgba text_ = C_TEXT;
+    Rgba text_disabled_ = C_MUTED;
+    double font_size_ = 22;
+    bool bold_ = true;
+    bool cut_ = false;
+    double scale_ = 1;
+    std::string last_;
+    BadgeDot* badge_ = nullptr;
+};
+
+}  // namespace brassvale

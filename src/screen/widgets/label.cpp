@@ -1,0 +1,136 @@
+#include "screen/widgets/label.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace brassvale {
+
+Label::Label(const LayoutUnits& units, const QString& text, double size, Rgba color,
+             Qt::Alignment align, QWidget* parent)
+    : QLabel(text, parent), units_(units), size_(size), color_(color) {
+    setAlignment(align);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setTextFormat(Qt::PlainText);
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, qcolor(color_));
+    setPalette(pal);
+    apply_units();
+}
+
+void Label::set_color(Rgba c) {
+    if (c.r == color_.r && c.g == color_.g && c.b == color_.b && c.a == color_.a) return;
+    color_ = c;
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, qcolor(color_));
+    setPalette(pal);
+}
+
+void Label::set_size(double size) {
+    size_ = size;
+    apply_units();
+}
+
+void Label::set_bold(bool bold) {
+    bold_ = bold;
+    apply_units();
+}
+
+void Label::set_outline(double width) {
+    outline_ = width;
+    apply_units();
+    update();
+}
+
+void Label::set_cut(bool cut) {
+    cut_ = cut;
+    setSizePolicy(cut ? QSizePolicy::Ignored : QSizePolicy::Preferred,
+                  sizePolicy().verticalPolicy());
+    if (cut) setMinimumWidth(0);
+    update();
+}
+
+bool Label::set_text_utf8(std::string_view text) {
+    if (text == last_) return false;
+    last_.assign(text);
+    setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    if (steady_) fit_steady(false);
+    return true;
+}
+
+void Label::set_steady(bool steady) {
+    steady_ = steady;
+    if (steady_) fit_steady(true);
+}
+
+void Label::fit_steady(bool allow_shrink) {
+    const QMargins m = contentsMargins();
+    const QFontMetrics fm(font());
+    // Summed per character: the advances of single characters are cached by the font, where
+    // measuring the whole text would shape it again every frame. Kerning only narrows it.
+    int advance = 0;
+    for (const QChar c : text())
+        advance += fm.horizontalAdvance(c);
+    const int w = advance + m.left() + m.right() + 2;
+    const int h = fm.height() + m.top() + m.bottom();
+    // A fixed size keeps the layout from being asked again when only the text changes.
+    if (allow_shrink || w > maximumWidth() || maximumWidth() != minimumWidth()) setFixedWidth(w);
+    if (h != maximumHeight() || h != minimumHeight()) setFixedHeight(h);
+}
+
+void Label::apply_units() {
+    setFont(unit_font(units_, size_, bold_));
+    // Room for the outline, so that it is not clipped at the label's edges.
+    const int o = outline_ > 0 ? units_.px(outline_) : 0;
+    setContentsMargins(o, 0, o, 0);
+    if (steady_) fit_steady(true);
+}
+
+void Label::paintEvent(QPaintEvent* e) {
+    if (outline_ <= 0 && !cut_) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setFont(font());
+    const QRect r = contentsRect();
+    const QString shown =
+        cut_ && !wordWrap() ? fontMetrics().elidedText(text(), Qt::ElideRight, r.width()) : text();
+    if (outline_ <= 0) {
+        p.setPen(qcolor(color_));
+        p.drawText(r, static_cast<int>(alignment()), shown);
+        return;
+    }
+    // Outlined text: laid out once, drawn in the outline colour around a small circle, then in
+    // its own colour on top. The glyphs come from the font's cache, which stays cheap for a text
+    // that changes every frame, where stroking glyph paths would load every outline anew.
+    QTextLayout layout(shown, font());
+    QTextOption opt(alignment());
+    opt.setWrapMode(wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+    layout.setTextOption(opt);
+    layout.beginLayout();
+    double height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(r.width());
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    QPointF at(r.left(), r.top());
+    if (alignment() & Qt::AlignVCenter) at.ry() += (r.height() - height) / 2;
+    if (alignment() & Qt::AlignBottom) at.ry() += r.height() - height;
+    const double radius = units_.pxf(outline_) / 2;
+    constexpr int STEPS = 12;
+    p.setPen(qcolor(C_OUTLINE));
+    for (int i = 0; i < STEPS; ++i) {
+        const double a = 2 * M_PI * i / STEPS;
+        layout.draw(&p, at + QPointF(radius * std::cos(a), radius * std::sin(a)));
+    }
+    p.setPen(qcolor(color_));
+    layout.draw(&p, at);
+}
+
+}  // namespace brassvale

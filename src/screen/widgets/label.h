@@ -1,0 +1,51 @@
+#pragma once
+// A text of a size in units, with a colour, an optional dark outline and optional cutting.
+
+#include <QLabel>
+#include <string>
+#include <string_view>
+
+#include "screen/widgets/layout_units.h"
+#include "screen/widgets/palette.h"
+#include "screen/widgets/unit_sized.h"
+
+namespace brassvale {
+
+class Label : public QLabel, public UnitSized {
+    Q_OBJECT
+  public:
+    Label(const LayoutUnits& units, const QString& text, double size, Rgba color,
+          Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, QWidget* parent = nullptr);
+    void set_color(Rgba c);
+    Rgba color() const { return color_; }
+    void set_size(double size);
+    void set_bold(bool bold);
+    // A dark outline of that width in units around every glyph; 0 for none.
+    void set_outline(double width);
+    double outline() const { return outline_; }
+    // Cuts a text too long for the label's width with an ellipsis instead of widening it.
+    void set_cut(bool cut);
+    // Sets the text only when it differs from the last one given this way; returns whether it
+    // changed. Keeps its own copy, so unchanged frames convert nothing.
+    bool set_text_utf8(std::string_view text);
+    // For a one-line text rewritten every frame: the label keeps a fixed size that only grows
+    // to fit a wider text, so a new text repaints the label without laying out its neighbours.
+    void set_steady(bool steady);
+    void apply_units() override;
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+
+  private:
+    void fit_steady(bool allow_shrink);
+    const LayoutUnits& units_;
+    double size_;
+    bool bold_ = false;
+    Rgba color_;
+    double outline_ = 0;
+    bool cut_ = false;
+    bool steady_ = false;
+    std::string last_;
+};
+
+}  // namespace brassvale

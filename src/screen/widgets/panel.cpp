@@ -1,0 +1,52 @@
+#include "screen/widgets/panel.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace brassvale {
+
+Panel::Panel(const LayoutUnits& units, Look look, QWidget* parent)
+    : QFrame(parent), units_(units), look_(std::move(look)) {
+    apply_units();
+}
+
+void Panel::set_look(Look look) {
+    if (look == look_) return;
+    const bool margins_change =
+        !look || !look_ || look->margin_x != look_->margin_x || look->margin_y != look_->margin_y;
+    look_ = std::move(look);
+    if (margins_change) apply_units();
+    update();
+}
+
+void Panel::set_scale(double s) {
+    scale_ = s;
+    update();
+}
+
+void Panel::apply_units() {
+    size_units.apply(this, units_);
+    if (!look_) return;
+    const int mx = units_.px(look_->margin_x);
+    const int my = units_.px(look_->margin_y);
+    setContentsMargins(mx, my, mx, my);
+}
+
+void Panel::paintEvent(QPaintEvent*) {
+    if (!look_) return;
+    QPainter p(this);
+    if (scale_ != 1) {
+        const QPointF c = QRectF(rect()).center();
+        p.translate(c);
+        p.scale(scale_, scale_);
+        p.translate(-c);
+    }
+    paint_look(p, rect(), *look_, units_);
+}
+
+// Presses on a panel stop there: a dialog's panel must not pass them to the dim layer.
+void Panel::mousePressEvent(QMouseEvent* e) {
+    e->accept();
+}
+
+}  // namespace brassvale

@@ -1,0 +1,215 @@
+// The frame: what start builds, the header texts, the safe area and sizes that follow the
+// window height.
+
+#include <QScrollArea>
+
+#include "screen/support/main_fixture.h"
+
+namespace brassvale::testing {
+namespace {
+
+using MainFrameTest = MainFixture;
+
+TEST_F(MainFrameTest, StartBuildsTheColumnOnForgeWithEveryModelSignalConnected) {
+    const size_t before = game.changed.handler_count();
+    Main& m = open();
+    EXPECT_EQ(m._tab, Main::FORGE);
+    EXPECT_FALSE(m.dialog_open());
+    EXPECT_FALSE(m.toast_showing());
+    ASSERT_NE(m.hero(), nullptr);
+    EXPECT_EQ(m.hero()->height(), m.units().px(Main::STAGE_HEIGHT));
+    EXPECT_EQ(m.tab_button(0)->height(), m.units().px(Main::TAB_HEIGHT));
+    EXPECT_EQ(game.changed.handler_count(), before + 1);
+    EXPECT_EQ(game.toast.handler_count(), 1u);
+    EXPECT_EQ(game.achievement_unlocked.handler_count(), 1u);
+    EXPECT_EQ(game.level_up.handler_count(), 1u);
+    EXPECT_EQ(game.contract_changed.handler_count(), 1u);
+    EXPECT_EQ(game.quests_changed.handler_count(), 1u);
+    EXPECT_EQ(game.expedition_returned.handler_count(), 1u);
+    EXPECT_EQ(game.tapped.handler_count(), 1u);
+    EXPECT_EQ(game.perfect_strike.handler_count(), 1u);
+    EXPECT_EQ(game.event_started.handler_count(), 1u);
+    EXPECT_EQ(game.event_ended.handler_count(), 1u);
+    // The stack from top to bottom: header, stage, tabs, list.
+    const int stage_top = m.hero()->mapTo(&m, QPoint(0, 0)).y();
+    const int tabs_top = m.tab_button(0)->mapTo(&m, QPoint(0, 0)).y();
+    const int list_top = m.list_scroll()->mapTo(&m, QPoint(0, 0)).y();
+    EXPECT_LT(stage_top, tabs_top);
+    EXPECT_LT(tabs_top, list_top);
+    // The list takes the rest, down to the bottom inset.
+    const int list_bottom = list_top + m.list_scroll()->height();
+    EXPECT_NEAR(list_bottom, 960 - m.units().px(m._safe_bottom), 1);
+}
+
+TEST_F(MainFrameTest, TabLabelsFollowTheTabOrder) {
+    Main& m = open();
+    const char* labels[] = {"FORGE", "UPGRADE", "GUILD", "MAP", "SMITH", "DEEPER"};
+    for (int i = 0; i < Main::TAB_COUNT; ++i)
+        EXPECT_EQ(m.tab_button(i)->text(), QString::fromLatin1(labels[i]));
+    // Six buttons of equal width.
+    for (int i = 1; i < Main::TAB_COUNT; ++i)
+        EXPECT_NEAR(m.tab_button(i)->width(), m.tab_button(0)->width(), 1);
+}
+
+TEST_F(MainFrameTest, HeaderShowsTheCurrenciesAndLevelEveryFrame) {
+    Main& m = open();
+    game.gold = 1234567;
+    game.gems = 12345;
+    game.runestones = 1500;
+    game.level = 7;
+    game.skill_points = 2;
+    game.xp = Game::xp_for_level(7) / 4;
+    m.tick(0.016);
+    EXPECT_NE(find_label(&m, "1.23M"), nullptr);
+    // Gems and runestones as plain whole numbers.
+    EXPECT_NE(find_label(&m, "12345"), nullptr);
+    EXPECT_NE(find_label(&m, "1500"), nullptr);
+    EXPECT_NE(find_label(&m, "Lv 7  (+2)"), nullptr);
+    EXPECT_NE(find_label(&m, "0.0 / s"), nullptr);
+    game.skill_points = 0;
+    m.tick(0.016);
+    EXPECT_NE(find_label(&m, "Lv 7"), nullptr);
+    bool found_xp = false;
+    for (Bar* b : m.findChildren<Bar*>())
+        if (b->color().b == C_XP.b && std::abs(b->value() - 25) < 1e-9) found_xp = true;
+    EXPECT_TRUE(found_xp);
+}
+
+TEST_F(MainFrameTest, RateFollowsTheIncomePerSecond) {
+    Main& m = open();
+    game.owned["prospector"] = 10;
+    m.tick(0.016);
+    const std::string want = Fmt::rate(game.gps()) + " / s";
+    EXPECT_NE(find_label(&m, QString::fromStdString(want)), nullptr) << want;
+}
+
+TEST_F(MainFrameTest, IncomeBoostTextShowsOnlyWhileTheBoostRuns) {
+    Main& m = open();
+    Label* boost = nullptr;
+    game.income_boost_t = 12.2;
+    m.tick(0.016);
+    boost = find_label(&m, "x2 income 13s");
+    ASSERT_NE(boost, nullptr);
+    EXPECT_TRUE(boost->isVisible());
+    game.income_boost_t = 0;
+    m.tick(0.016);
+    EXPECT_FALSE(boost->isVisible());
+}
+
+TEST_F(MainFrameTest, SafeAreaInsetsFromTheDisplayInLayoutUnits) {
+    struct Case {
+        int window_h;
+        QRect safe;
+        double top, bottom;
+    };
+    const Case cases[] = {
+        // A 2400-pixel window whose safe area starts 88 px down and ends 68 px above the bottom.
+        {2400, QRect(0, 88, 1080, 2400 - 88 - 68), 44, 34},
+        // No cut-outs: the whole window is safe.
+        {960, QRect(0, 0, 540, 960), 12, 12},
+        // Not reported.
+        {960, QRect(), 12, 12},
+        // Small insets are raised to the minimum.
+        {1200, QRect(0, 5, 600, 1200 - 5 - 8), 12, 12},
+    };
+    Main& m = open();
+    for (const Case& c : cases) {
+        m.resize(c.window_h / 2, c.window_h);
+        m.set_safe_area(c.safe);
+        EXPECT_DOUBLE_EQ(m._safe_top, c.top) << c.window_h;
+        EXPECT_DOUBLE_EQ(m._safe_bottom, c.bottom) << c.window_h;
+    }
+}
+
+TEST_F(MainFrameTest, SafeAreaMovesTheColumn) {
+    Main& m = open(1200, 2400);
+    const int before = m.hero()->mapTo(&m, QPoint(0, 0)).y();
+    m.set_safe_area(QRect(0, 88, 1200, 2400 - 88 - 68));
+    settle();
+    const int after = m.hero()->mapTo(&m, QPoint(0, 0)).y();
+    // The top inset grew from 12 to 44 units, 2 pixels each.
+    EXPECT_EQ(after - before, 64);
+}
+
+TEST_F(MainFrameTest, SizesFollowTheWindowHeight) {
+    Main& m = open();
+    const int stage = m.hero()->height();
+    const int tab_font = m.tab_button(0)->font().pixelSize();
+    m.resize(540 * 2, 960 * 2);
+    settle();
+    EXPECT_EQ(m.units().px(1200), 1920);
+    EXPECT_EQ(m.hero()->height(), stage * 2);
+    EXPECT_NEAR(m.tab_button(0)->font().pixelSize(), tab_font * 2, 1);
+    // A dialog built before the change follows it too.
+    m._show_settings();
+    settle();
+    const int dialog_w = m.dialog_panel()->width();
+    m.resize(540, 960);
+    settle();
+    EXPECT_NEAR(m.dialog_panel()->width(), dialog_w / 2, 1);
+    EXPECT_EQ(m.hero()->height(), stage);
+}
+
+TEST_F(MainFrameTest, MissingImagesLeaveEmptyPicturesThatKeepTheirSpace) {
+    Main& m = open();
+    Picture* p = m._tex("no_such_picture", 92);
+    EXPECT_EQ(p->image(), nullptr);
+    EXPECT_EQ(p->width(), m.units().px(92));
+    EXPECT_EQ(p->height(), m.units().px(92));
+    delete p;
+    // Every one of the 42 names loads from the embedded art.
+    for (const std::string& name : Icons::names())
+        EXPECT_NE(m._icon(name), nullptr) << name;
+}
+
+TEST_F(MainFrameTest, StrikesAndEventsReachTheStage) {
+    Main& m = open();
+    AnvilStage* stage = m.hero();
+    game.tap();
+    // The hammer swings, and the strike's gold floats on the stage.
+    EXPECT_LT(stage->hammer_rotation(), AnvilStage::HAMMER_REST);
+    EXPECT_FALSE(stage->floating_texts().empty());
+    game.event_started.fire("hot_iron");
+    EXPECT_EQ(stage->banner().title(), "HOT IRON!");
+}
+
+TEST_F(MainFrameTest, GoalLineFollowsAtTheRefreshAndTheHammerOnEveryChange) {
+    Main& m = open();
+    AnvilStage* stage = m.hero();
+    EXPECT_EQ(stage->goal_text(), "Tap the anvil as the ring meets its rim!");
+    game.stats["taps"] = 20;
+    frames(11, 1.0 / 60);
+    EXPECT_EQ(stage->goal_text(), "Tap the anvil as the ring meets its rim!");
+    frames(1, 1.0 / 60);
+    EXPECT_EQ(stage->goal_text(), QString::fromStdString(game.next_goal().text));
+    EXPECT_EQ(stage->hammer_icon(), Game::HAMMERS[0].icon);
+    game.hammers_owned = 2;
+    game.changed.fire();
+    EXPECT_EQ(stage->hammer_icon(), Game::HAMMERS[1].icon);
+}
+
+TEST_F(MainFrameTest, ModelSignalsAfterTheScreenIsGoneDoNothing) {
+    Main& m = open();
+    m.show_toast(QStringLiteral("Still fading"));
+    m._show_settings();
+    advance_ms(100);
+    screen.reset();
+    advance_ms(3000);
+    game.changed.fire();
+    game.toast.fire("Nobody listens");
+    game.tapped.fire(5, false);
+    game.contract_changed.fire();
+    game.level_up.fire(2);
+    EXPECT_TRUE(sounds.plays.empty());
+}
+
+TEST_F(MainFrameTest, TickBeforeStartDoesNothing) {
+    Main m(game, sfx, vibrator);
+    m.tick(0.1);
+    m.on_back_requested();
+    EXPECT_FALSE(m.started());
+    EXPECT_EQ(host.quit_calls, 0);
+}
+
+}  // namespace
+}  // namespace brassvale::testing

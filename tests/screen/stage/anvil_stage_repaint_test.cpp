@@ -1,0 +1,135 @@
+// What a frame repaints: the whole stage while anything but the ring moves, and on a quiet frame
+// only where the ring was and now is.
+
+#include <QPaintEvent>
+#include <QRegion>
+#include <QScreen>
+#include <cmath>
+#include <vector>
+
+#include "screen/support/anvil_stage_fixture.h"
+
+namespace brassvale::testing::anvil {
+namespace {
+
+class PaintLog : public QObject {
+  public:
+    std::vector<QRegion> regions;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) regions.push_back(static_cast<QPaintEvent*>(e)->region());
+        return false;
+    }
+};
+
+class AnvilStageRepaintTest : public AnvilStageTest {
+  protected:
+    void SetUp() override {
+        AnvilStageTest::SetUp();
+        stage->installEventFilter(&paints);
+    }
+    // One frame of the stage and the repaint it asks for.
+    QRegion frame() {
+        paints.regions.clear();
+        driver.advance_ms(16);
+        stage->tick(0.016);
+        QCoreApplication::processEvents();
+        QRegion all;
+        for (const QRegion& r : paints.regions)
+            all |= r;
+        return all;
+    }
+    void settle() {
+        run_ms(2000);
+        frame();
+        frame();
+    }
+    PaintLog paints;
+};
+
+TEST_F(AnvilStageRepaintTest, AQuietFrameRepaintsOnlyWhereTheRingWasAndIs) {
+    game.strike_phase = 0.85;  // a ring well inside the stage's width
+    settle();
+    const double before = stage->ring_radius();
+    game.strike_phase = 0.87;
+    const QRegion painted = frame();
+    const double now = stage->ring_radius();
+    ASSERT_GT(before - now, 2);
+    const QPointF c = stage->_ring_center() * units.pxf(1);
+    // Every pixel of both rings, and a pixel beyond either edge of their bands.
+    for (const double r : {before, now}) {
+        for (int i = 0; i < 72; ++i) {
+            const double a = 2 * M_PI * i / 72;
+            for (const double d : {-2.5, 0.0, 2.5}) {
+                const QPointF at = c + units.pxf(r + d) * QPointF(std::cos(a), std::sin(a));
+                const QPoint px(static_cast<int>(at.x()), static_cast<int>(at.y()));
+                if (!stage->rect().contains(px)) continue;
+                EXPECT_TRUE(painted.contains(px)) << r << " " << i << " " << d;
+            }
+        }
+    }
+    EXPECT_LT(painted.boundingRect().width(), stage->width() / 2);
+    // The anvil in the middle and the goal line's corners are left alone.
+    EXPECT_FALSE(painted.contains(c.toPoint()));
+    EXPECT_FALSE(painted.contains(QPoint(4, stage->height() - 4)));
+}
+
+TEST_F(AnvilStageRepaintTest, AStrikeRepaintsTheWholeStageUntilAllHasSettled) {
+    game.strike_phase = 0.85;
+    settle();
+    press(200, 150);
+    EXPECT_EQ(frame(), QRegion(stage->rect()));
+    run_ms(3000);  // sparks, swing, squash, glow and the tally all done
+    EXPECT_EQ(frame(), QRegion(stage->rect())) << "once more, after it settles";
+    EXPECT_NE(frame(), QRegion(stage->rect()));
+}
+
+TEST_F(AnvilStageRepaintTest, ANewGoalProgressRepaintsTheStage) {
+    game.strike_phase = 0.85;
+    settle();
+    game.stats["taps"] = 3;
+    stage->_update_goal();
+    EXPECT_EQ(frame(), QRegion(stage->rect()));
+    EXPECT_NE(frame(), QRegion(stage->rect()));
+}
+
+// What the window shows after quiet frames with the ring on the move, after strikes settle and
+// as the rim turns to its perfect look and back, is what a full repaint of the stage shows:
+// nothing is left behind.
+TEST_F(AnvilStageRepaintTest, PartialRepaintsLeaveNothingBehind) {
+    const auto differing = [this] {
+        const QImage shown = stage->screen()->grabWindow(stage->winId()).toImage();
+        const QImage full = stage->grab().toImage();
+        EXPECT_EQ(shown.size(), full.size());
+        int differ = 0;
+        for (int y = 0; y < std::min(full.height(), shown.height()); ++y)
+            for (int x = 0; x < std::min(full.width(), shown.width()); ++x)
+                if (shown.pixel(x, y) != full.pixel(x, y)) ++differ;
+        return differ;
+    };
+    ASSERT_NE(stage->screen(), nullptr);
+    game.strike_phase = 0.6;
+    settle();
+    for (int i = 0; i < 40; ++i) {
+        game.strike_phase = std::fmod(game.strike_phase + 0.031, 1.0);
+        frame();
+        if (i == 10) press(300, 150);
+    }
+    run_ms(3000);
+    for (int i = 0; i < 30; ++i) {
+        game.strike_phase = std::fmod(game.strike_phase + 0.029, 1.0);
+        frame();
+    }
+    EXPECT_EQ(differing(), 0);
+    // Into the perfect zone and out again, on quiet frames.
+    for (const double phase : {0.9, 0.95, 0.05, 0.1}) {
+        game.strike_phase = phase;
+        frame();
+        ASSERT_FALSE(stage->ring_perfect() && (phase == 0.9 || phase == 0.1));
+        EXPECT_EQ(differing(), 0) << phase;
+    }
+}
+
+}  // namespace
+}  // namespace brassvale::testing::anvil

@@ -1,0 +1,155 @@
+#pragma once
+// A started game and its screen in a real 540 x 960 window on the off-screen platform, with
+// animation time moved only by the test and every sound recorded.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fmt/fmt.h"
+#include "game/game.h"
+#include "platform/vibrator.h"
+#include "screen/frame/main.h"
+#include "screen/stage/anvil_stage.h"
+#include "screen/support/manual_animation_driver.h"
+#include "sfx/sfx.h"
+#include "sfx/synth.h"
+#include "sfx/voices.h"
+#include "support/fake_host.h"
+
+namespace brassvale::testing {
+
+// The sounds asked for, by name.
+struct SoundLog {
+    struct Play {
+        std::string name;
+        float gain;
+        float pitch;
+    };
+    std::vector<Play> plays;
+};
+
+class RecordingVoices final : public Voices {
+  public:
+    explicit RecordingVoices(SoundLog& log) : log_(log) {}
+    void load(int, std::span<const int16_t>) override {}
+    void play(int, int sound, float gain, float pitch) override {
+        log_.plays.push_back({std::string(SOUND_NAMES[static_cast<size_t>(sound)]), gain, pitch});
+    }
+    void stop() override {}
+
+  private:
+    SoundLog& log_;
+};
+
+class MainFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        driver.install();
+        game.start();
+        sfx.start();
+    }
+
+    void TearDown() override {
+        screen.reset();
+        flush_deletions();
+        driver.uninstall();
+    }
+
+    // Builds and shows the screen, at the game's default portrait size unless told otherwise.
+    Main& open(int w = 540, int h = 960) {
+        screen = std::make_unique<Main>(game, sfx, vibrator);
+        screen->resize(w, h);
+        screen->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+        screen->start();
+        settle();
+        return *screen;
+    }
+
+    // Runs posted layout requests and deferred deletions, as the event loop would.
+    static void settle() {
+        QCoreApplication::sendPostedEvents();
+        flush_deletions();
+    }
+    static void flush_deletions() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Moves animation time on in steps of 10 ms.
+    void advance_ms(int ms) {
+        for (int left = ms; left > 0; left -= 10)
+            driver.advance_ms(std::min(left, 10));
+    }
+
+    // Renders the whole window to <build dir>/screenshots/<file> and checks its size. Text
+    // changes lay the list out again through a chain of posted requests, as the event loop runs
+    // them between frames, so those run first.
+    void shoot(const std::string& file);
+
+    // Frames of the model and the screen, as the frame loop runs them.
+    void frames(int n, double delta) {
+        for (int i = 0; i < n; ++i) {
+            game.tick(delta);
+            screen->tick(delta);
+        }
+    }
+
+    int count_sound(const std::string& name) const {
+        int n = 0;
+        for (const auto& p : sounds.plays)
+            n += p.name == name;
+        return n;
+    }
+
+    FakeHost host;
+    Game game{host};
+    SoundLog sounds;
+    Sfx sfx{game.settings, std::make_unique<RecordingVoices>(sounds)};
+    DesktopVibrator vibrator;
+    ManualAnimationDriver driver;
+    std::unique_ptr<Main> screen;
+};
+
+// Every label under a widget whose text is exactly text, or null.
+inline Label* find_label(QWidget* root, const QString& text) {
+    for (Label* l : root->findChildren<Label*>())
+        if (l->text() == text) return l;
+    return nullptr;
+}
+
+inline Button* find_button(QWidget* root, const QString& text) {
+    for (Button* b : root->findChildren<Button*>())
+        if (b->text() == text) return b;
+    return nullptr;
+}
+
+// A left click in the middle of a widget, as the pointer delivers it.
+inline void click(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mouseClick(w, button, Qt::NoModifier, w->rect().center());
+}
+
+// Where screenshots go: <build dir>/screenshots/.
+inline std::filesystem::path screenshot_dir() {
+    std::filesystem::path dir = std::filesystem::path(BRASSVALE_TEST_OUTPUT_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+inline void MainFixture::shoot(const std::string& file) {
+    settle();
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::processEvents();
+    const std::filesystem::path path = screenshot_dir() / file;
+    const QImage image = screen->grab().toImage();
+    ASSERT_TRUE(image.save(QString::fromStdString(path.string())));
+    EXPECT_EQ(image.size(), QSize(540, 960));
+}
+
+}  // namespace brassvale::testing
