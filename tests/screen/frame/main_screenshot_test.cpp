@@ -1,5 +1,5 @@
-// Pictures of the whole window at 540 x 960 in chosen states, written to
-// <build dir>/screenshots/ for a look by eye.
+// Pictures of the whole window at 540 x 960 in chosen states, compared with their references
+// (screenshot.h).
 
 #include <QImage>
 

@@ -1,11 +1,12 @@
-// Pictures of the anvil stage in play, over the forge background as the window shows it, saved
-// under <build dir>/screenshots/ for a look by eye.
+// Pictures of the anvil stage in play, over the forge background as the window shows it, compared
+// with their references (screenshot.h).
 
 #include <QDir>
 #include <QPainter>
 #include <QPixmap>
 
 #include "screen/support/anvil_stage_fixture.h"
+#include "screen/support/screenshot.h"
 
 namespace brassvale::testing::anvil {
 namespace {
@@ -59,6 +60,7 @@ class AnvilStageScreenshot : public AnvilStageTest {
         const QImage shot = backdrop->grab().toImage();
         ASSERT_FALSE(shot.isNull());
         EXPECT_TRUE(shot.save(dir + "/" + name));
+        expect_matches_reference(shot, name);
     }
 
     std::unique_ptr<Backdrop> backdrop;

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "screen/frame/main.h"
 #include "screen/stage/anvil_stage.h"
 #include "screen/support/manual_animation_driver.h"
+#include "screen/support/screenshot.h"
 #include "sfx/sfx.h"
 #include "sfx/synth.h"
 #include "sfx/voices.h"
@@ -52,6 +54,10 @@ class MainFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         driver.install();
+        // The same chances on every run, so screenshots and lists are the same on every run.
+        game.rng.set_source([engine = std::mt19937_64(20261230)]() mutable {
+            return static_cast<double>(engine() >> 11) * 0x1.0p-53;
+        });
         game.start();
         sfx.start();
     }
@@ -69,6 +75,9 @@ class MainFixture : public ::testing::Test {
         screen->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
         screen->start();
+        // Everything that moves with the program clock stands still unless a test moves it, so
+        // screenshots are the same on every run.
+        screen->hero()->clock_ms = [this] { return clock_ms; };
         settle();
         return *screen;
     }
@@ -88,7 +97,8 @@ class MainFixture : public ::testing::Test {
             driver.advance_ms(std::min(left, 10));
     }
 
-    // Renders the whole window to <build dir>/screenshots/<file> and checks its size. Text
+    // Renders the whole window to <build dir>/screenshots/<file>, checks its size and compares it
+    // with its reference picture (screenshot.h). Text
     // changes lay the list out again through a chain of posted requests, as the event loop runs
     // them between frames, so those run first.
     void shoot(const std::string& file);
@@ -114,6 +124,7 @@ class MainFixture : public ::testing::Test {
     Sfx sfx{game.settings, std::make_unique<RecordingVoices>(sounds)};
     DesktopVibrator vibrator;
     ManualAnimationDriver driver;
+    qint64 clock_ms = 0;  // the screen's program clock
     std::unique_ptr<Main> screen;
 };
 
@@ -135,21 +146,13 @@ inline void click(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
     QTest::mouseClick(w, button, Qt::NoModifier, w->rect().center());
 }
 
-// Where screenshots go: <build dir>/screenshots/.
-inline std::filesystem::path screenshot_dir() {
-    std::filesystem::path dir = std::filesystem::path(BRASSVALE_TEST_OUTPUT_DIR) / "screenshots";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 inline void MainFixture::shoot(const std::string& file) {
     settle();
     for (int i = 0; i < 4; ++i)
         QCoreApplication::processEvents();
-    const std::filesystem::path path = screenshot_dir() / file;
     const QImage image = screen->grab().toImage();
-    ASSERT_TRUE(image.save(QString::fromStdString(path.string())));
     EXPECT_EQ(image.size(), QSize(540, 960));
+    expect_matches_reference(image, file);
 }
 
 }  // namespace brassvale::testing

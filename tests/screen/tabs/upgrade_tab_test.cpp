@@ -316,6 +316,7 @@ TEST_F(UpgradeTabTest, ScreenshotMidGame) {
     ASSERT_TRUE(image.save(QString::fromStdString(file.string())));
     EXPECT_EQ(image.width(), 540);
     EXPECT_EQ(image.height(), 960);
+    expect_matches_reference(image, "upgrade_mid_game.png");
 }
 
 }  // namespace
