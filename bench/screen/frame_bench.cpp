@@ -55,7 +55,7 @@ struct FrameRig {
 
     // A press and release on the middle of the anvil, as a mouse gives them.
     void tap() {
-        QWidget* stage = main.hero();
+        QWidget* stage = main.stage();
         const QPointF at(stage->width() / 2.0, stage->height() * 0.55);
         const QPointF global = stage->mapToGlobal(at);
         QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
@@ -108,7 +108,7 @@ void run_frames(benchmark::State& state, bool tapping) {
     std::vector<double> ms;
     ms.reserve(FRAMES);
     PaintCounter stage_paints;
-    rig.main.hero()->installEventFilter(&stage_paints);
+    rig.main.stage()->installEventFilter(&stage_paints);
     const int64_t taps_before = rig.game.stats["taps"];
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();

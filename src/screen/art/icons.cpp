@@ -80,10 +80,10 @@ QImage Icons::_read(const QString& path, QSize cover) {
     return image;
 }
 
-void Icons::prefetch(const std::vector<Soon>& pictures) {
+void Icons::prefetch(const std::vector<Wanted>& pictures) {
     _stop_helper();
     std::vector<Job> jobs;
-    for (const Soon& soon : pictures) {
+    for (const Wanted& soon : pictures) {
         const auto it = icons_.find(soon.name);
         if (it == icons_.end() || it->second.pixmap ||
             (soon.cover.isValid() && soon.cover.isEmpty()))

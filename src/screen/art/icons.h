@@ -35,7 +35,7 @@ class Icons {
 
     // A picture wanted soon: at its own size (an empty `cover`), or as covering(name, cover)
     // will ask for it.
-    struct Soon {
+    struct Wanted {
         std::string name;
         QSize cover;
     };
@@ -43,7 +43,7 @@ class Icons {
     // on. icon() and covering() then take a picture already decoded, wait for the one being
     // decoded, and decode one not reached yet themselves. Names not found are skipped; a
     // picture asked for at another size than expected is decoded again.
-    void prefetch(const std::vector<Soon>& pictures);
+    void prefetch(const std::vector<Wanted>& pictures);
 
     // The image of that name, decoded at its own size on the first call; null when it is
     // missing or cannot be read. The pointer stays valid for the life of this object.

@@ -6,6 +6,7 @@
 #include "screen/frame/main.h"
 #include "screen/widgets/gap.h"
 #include "screen/widgets/toggle_switch.h"
+#include "screen/text/text_util.h"
 #include "sfx/sfx.h"
 
 namespace brassvale {
@@ -29,10 +30,6 @@ int64_t stat_of(const Game& game, std::string_view key) {
     return it == game.stats.end() ? 0 : it->second;
 }
 
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
 }  // namespace
 
 void Main::_show_offline(const OfflineReport& info) {
@@ -43,7 +40,7 @@ void Main::_show_offline(const OfflineReport& info) {
     title->set_bold(true);
     col->addWidget(title);
     QString away =
-        QStringLiteral("Your dwarves kept working for ") + qs(Fmt::duration(info.seconds));
+        QStringLiteral("Your dwarves kept working for ") + qstr(Fmt::duration(info.seconds));
     if (info.capped) {
         away += QString::asprintf(" (paid for the first %lldh)",
                                   static_cast<long long>(trunc_to_int(game.offline_cap_hours())));
@@ -52,7 +49,7 @@ void Main::_show_offline(const OfflineReport& info) {
     text->setWordWrap(true);
     col->addWidget(text);
     Label* gold =
-        _outline(_label(QStringLiteral("+") + qs(Fmt::num(info.gold)) + QStringLiteral(" gold"), 58,
+        _outline(_label(QStringLiteral("+") + qstr(Fmt::num(info.gold)) + QStringLiteral(" gold"), 58,
                         C_GOLD, Qt::AlignCenter),
                  5);
     gold->set_bold(true);

@@ -26,15 +26,7 @@ Main::Main(Game& game_, Sfx& sfx_, Vibrator& vibrator_, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-Main::~Main() {
-    // The pieces refer to this screen's layout units and pictures, which are members: they are
-    // taken down first, the toast's animation before the toast it moves.
-    delete _toast_anim;
-    delete _overlay;
-    delete _toast;
-    delete _column;
-    delete _graveyard;
-}
+Main::~Main() = default;
 
 QSize Main::sizeHint() const {
     return {540, 960};
@@ -175,7 +167,7 @@ void Main::_load_icons() {
     _icons.load();
     // What the first frame shows decodes on a helper thread while the screen is built: the
     // header's currencies, the hammer, the FORGE rows, the anvil and the background.
-    std::vector<Icons::Soon> soon;
+    std::vector<Icons::Wanted> soon;
     for (std::string_view name : std::initializer_list<std::string_view>{
              "c_gold", "c_gem", "c_runestone", game.hammer().icon})
         soon.push_back({std::string(name), {}});

@@ -18,6 +18,7 @@
 
 #include "game/game.h"
 #include "screen/art/icons.h"
+#include "screen/frame/children_first.h"
 #include "screen/widgets/bar.h"
 #include "screen/widgets/button.h"
 #include "screen/widgets/dim_layer.h"
@@ -97,7 +98,7 @@ class Main : public QWidget {
     // Whether a toast is on screen (its fade sequence running).
     bool toast_showing() const;
     // The pieces that tests and the platform look at.
-    AnvilStage* hero() const { return _stage; }
+    AnvilStage* stage() const { return _stage; }
     QWidget* overlay() const { return _overlay; }
     DimLayer* dim_layer() const { return _dim; }
     Panel* dialog_panel() const { return _dialog; }
@@ -270,6 +271,9 @@ class Main : public QWidget {
 
     // Lets the model's signal handlers know whether this screen still exists.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+
+    // Last: the widgets under the screen refer to _units and _icons and go before them.
+    ChildrenFirst _children_first{this};
 };
 
 }  // namespace brassvale

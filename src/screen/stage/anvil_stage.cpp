@@ -329,15 +329,6 @@ void AnvilStage::_update_hammer_sprite() {
 
 // ---- presses --------------------------------------------------------------------------------
 
-namespace {
-
-bool from_touchscreen(const QPointerEvent* event) {
-    const QPointingDevice* device = event->pointingDevice();
-    return device != nullptr && device->type() == QInputDevice::DeviceType::TouchScreen;
-}
-
-}  // namespace
-
 bool AnvilStage::event(QEvent* event) {
     switch (event->type()) {
         case QEvent::TouchBegin:
@@ -382,66 +373,10 @@ void AnvilStage::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void AnvilStage::_on_hero_input(QEvent* event) {
-    switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick: {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            // A touch reaches the stage as a touch event; a mouse press made from it is the same
-            // press again.
-            if (from_touchscreen(mouse)) {
-                event->accept();
-                return;
-            }
-            if (mouse->button() != Qt::LeftButton) {
-                event->ignore();
-                return;
-            }
-            event->accept();
-            if (!_counts_as_new_press(*mouse)) return;
-            left_down_ = true;
-            _press(
-                QPointF(units_.units(mouse->position().x()), units_.units(mouse->position().y())));
-            return;
-        }
-        case QEvent::MouseButtonRelease: {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::LeftButton && !from_touchscreen(mouse)) left_down_ = false;
-            event->ignore();
-            return;
-        }
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TouchCancel: {
-            auto* touch = static_cast<QTouchEvent*>(event);
-            // Touchpad fingers are no presses at a place on the stage.
-            if (!from_touchscreen(touch)) {
-                event->ignore();
-                return;
-            }
-            event->accept();
-            // Every finger that comes down is one press, also while others are held.
-            for (const QEventPoint& point : touch->points()) {
-                if (point.state() != QEventPoint::State::Pressed) continue;
-                _press(QPointF(units_.units(point.position().x()),
-                               units_.units(point.position().y())));
-            }
-            return;
-        }
-        default:
-            event->ignore();
-            return;
-    }
-}
-
-bool AnvilStage::_counts_as_new_press(const QMouseEvent& mouse) const {
-    // One physical press strikes once, whichever way the platform reports a quick second press:
-    // as the double click alone (X11), or as a press marked as the start of a double click and
-    // then the double click, or as a press and then the double click while the button is still
-    // down.
-    if (mouse.type() == QEvent::MouseButtonPress)
-        return !mouse.flags().testFlag(Qt::MouseEventCreatedDoubleClick);
-    return !left_down_;
+    const bool pointer = presses_.take(event, [this](QPointF px) {
+        _press(QPointF(units_.units(px.x()), units_.units(px.y())));
+    });
+    if (!pointer) event->ignore();
 }
 
 void AnvilStage::_press(QPointF pos) {

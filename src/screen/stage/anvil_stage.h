@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "game/catalogue.h"
+#include "game/random.h"
+#include "screen/widgets/press_filter.h"
 #include "screen/stage/animated_value.h"
 #include "screen/stage/event_banner.h"
 #include "screen/stage/event_sprite.h"
@@ -74,6 +76,9 @@ class AnvilStage : public QWidget {
 
     // Milliseconds since the program started; drives the Hot Iron pulse. Tests replace it.
     std::function<qint64()> clock_ms;
+    // The stage's own chances for what is only for show (a strike's pitch, where a text floats,
+    // where a sprite drifts): the model's draws stay the same whether or not a screen watches.
+    Random rng;
 
     // ---- what the stage shows, for tests and tools (stage units) ----------------------------
     double ring_radius() const { return ring_.radius; }
@@ -135,7 +140,6 @@ class AnvilStage : public QWidget {
     void _refresh_dpr();
 
     // Presses and strikes.
-    bool _counts_as_new_press(const QMouseEvent& mouse) const;
     void _press(QPointF pos);
     void _swing_hammer();
     void _add_to_tally(double amount);
@@ -200,7 +204,7 @@ class AnvilStage : public QWidget {
     qreal dpr_ = 1;
 
     std::optional<QPointF> last_press_;
-    bool left_down_ = false;  // a counted left-button press has not been released yet
+    PressFilter presses_;
 
     // Glow, anvil and hammer, with their running animations.
     AnimatedValue* glow_;

@@ -81,7 +81,7 @@ QFont AnvilStage::_banner_sub_font() const {
 void AnvilStage::_spawn_event_sprite(const std::string& kind) {
     const QSizeF stage = _stage_units();
     const QPixmap* picture = icons_.icon(kind == "gemvein" ? "e_gemvein" : "e_caravan");
-    const double y = game_.rng.randf_range(SPRITE_MIN_Y, stage.height() - SPRITE_ROOM_BELOW);
+    const double y = rng.randf_range(SPRITE_MIN_Y, stage.height() - SPRITE_ROOM_BELOW);
     // It leaves the stage as the model's time for the catch runs out.
     sprite_->spawn(picture, SPRITE_START_X, y, stage.width() + SPRITE_END_PAST,
                    duration_ms(game_.pending_event_t));

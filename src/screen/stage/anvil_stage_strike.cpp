@@ -11,6 +11,7 @@
 #include "screen/stage/anvil_stage_layout.h"
 #include "screen/widgets/layout_units.h"
 #include "screen/widgets/palette.h"
+#include "screen/text/text_util.h"
 #include "sfx/sfx.h"
 
 namespace brassvale {
@@ -25,10 +26,6 @@ bool vibrate_on(const nlohmann::json& settings) {
     return it == settings.end() || !it->is_boolean() || it->get<bool>();
 }
 
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
 }  // namespace
 
 void AnvilStage::_on_tapped(double amount, bool crit) {
@@ -36,7 +33,7 @@ void AnvilStage::_on_tapped(double amount, bool crit) {
     const QPointF pos = last_press_.value_or(QPointF(stage.width() / 2, stage.height() / 2));
 
     const double combo = static_cast<double>(std::min<int64_t>(game_.combo, 50));
-    const double pitch = 0.9 + 0.2 * game_.rng.randf() + combo * 0.006;
+    const double pitch = 0.9 + 0.2 * rng.randf() + combo * 0.006;
     if (crit)
         sfx_.play("crit", 0, pitch);
     else
@@ -59,7 +56,7 @@ void AnvilStage::_on_tapped(double amount, bool crit) {
     sparks_.restart(_ring_center() - QPointF(0, SPARKS_ABOVE_RING), sparks);
 
     if (crit)
-        _float_text(pos, QStringLiteral("CRIT  +") + qs(Fmt::num(amount)), 30, C_RUNE);
+        _float_text(pos, QStringLiteral("CRIT  +") + qstr(Fmt::num(amount)), 30, C_RUNE);
     else
         _add_to_tally(amount);
 }
@@ -80,7 +77,7 @@ void AnvilStage::_add_to_tally(double amount) {
                      _outlined(30, C_GOLD), units_, _dpr());
     }
     tally_amount_ += amount;
-    tally_->set_text(QStringLiteral("+") + qs(Fmt::num(tally_amount_)), _outlined(30, C_GOLD),
+    tally_->set_text(QStringLiteral("+") + qstr(Fmt::num(tally_amount_)), _outlined(30, C_GOLD),
                      units_, _dpr());
     // Every ordinary strike restarts the wait.
     tally_t_ = 0.7;
@@ -95,7 +92,7 @@ void AnvilStage::_release_tally() {
 
 void AnvilStage::_float_text(QPointF pos, const QString& text, int size, Rgba color, double rise) {
     const QSizeF stage = _stage_units();
-    double left = pos.x() - FLOAT_W / 2 + game_.rng.randf_range(-FLOAT_JITTER, FLOAT_JITTER);
+    double left = pos.x() - FLOAT_W / 2 + rng.randf_range(-FLOAT_JITTER, FLOAT_JITTER);
     // The right limit first, so that a stage too narrow for both keeps the left one.
     left = std::max(FLOAT_MIN_LEFT, std::min(left, stage.width() - FLOAT_RIGHT_ROOM));
     FloatText& f = _take_float();
@@ -125,7 +122,7 @@ void AnvilStage::_on_perfect(const std::string& ingot) {
         std::string name(m.name);
         std::transform(name.begin(), name.end(), name.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        text += QStringLiteral("  +1 ") + qs(name) + QStringLiteral(" ingot");
+        text += QStringLiteral("  +1 ") + qstr(name) + QStringLiteral(" ingot");
         color = lightened(m.color, 0.3);
     }
     _float_text(_ring_center() + QPointF(0, 20), text, 22, color, 35);

@@ -35,11 +35,6 @@ constexpr double LABEL_OUTLINE = 4;
 constexpr Rgba LABEL_OUTLINE_COLOR{0, 0, 0, 0.85};
 constexpr double CARD_RADIUS = 14;
 
-bool from_touchscreen(const QPointerEvent* event) {
-    const QPointingDevice* device = event->pointingDevice();
-    return device != nullptr && device->type() == QInputDevice::DeviceType::TouchScreen;
-}
-
 // Each colour channel of a picture times factor, its alpha kept.
 QPixmap shaded(const QPixmap& picture, double factor) {
     QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -109,47 +104,14 @@ const ExpeditionDef* MapView::site_at(QPointF pos) const {
 // ---- presses --------------------------------------------------------------------------------
 
 bool MapView::event(QEvent* event) {
-    switch (event->type()) {
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TouchCancel: {
-            auto* touch = static_cast<QTouchEvent*>(event);
-            if (!from_touchscreen(touch)) {
-                event->ignore();
-                return false;
-            }
-            event->accept();
-            // A pick rebuilds the list, this map with it: one finger's press is enough.
-            for (const QEventPoint& point : touch->points()) {
-                if (point.state() != QEventPoint::State::Pressed) continue;
-                press(point.position());
-                break;
-            }
-            return true;
-        }
-        default:
-            return QWidget::event(event);
-    }
-}
-
-void MapView::mousePressEvent(QMouseEvent* event) {
-    // A touch has come as a touch event already; the mouse press made from it is the same press.
-    if (from_touchscreen(event)) {
-        event->accept();
-        return;
-    }
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    press(event->position());
-}
-
-void MapView::mouseDoubleClickEvent(QMouseEvent* event) {
-    // On X11 the second press of a quick double click comes only as this event: a press.
-    mousePressEvent(event);
+    // A pick rebuilds the list, this map with it: one press of an event is enough.
+    bool picked = false;
+    const bool pointer = presses_.take(event, [this, &picked](QPointF pos) {
+        if (picked) return;
+        picked = true;
+        press(pos);
+    });
+    return pointer ? event->isAccepted() : QWidget::event(event);
 }
 
 void MapView::press(QPointF pos) {

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "game/game.h"
+#include "screen/widgets/press_filter.h"
 #include "screen/art/icons.h"
 #include "screen/widgets/layout_units.h"
 #include "screen/widgets/palette.h"
@@ -68,11 +69,10 @@ class MapView : public QWidget, public UnitSized {
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     bool event(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
     void press(QPointF pos);
+    PressFilter presses_;
     void paint_ground(QPainter& p, double w, double h);
     void paint_route(QPainter& p);
     void paint_site(QPainter& p, size_t i, const ExpeditionDef& e, double t);

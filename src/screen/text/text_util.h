@@ -1,5 +1,5 @@
 #pragma once
-// Small text conversions shared by the tabs.
+// Small text conversions shared by the screen.
 
 #include <QString>
 #include <string>
@@ -7,6 +7,7 @@
 
 namespace brassvale {
 
+// UTF-8 text as a QString.
 inline QString qstr(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }

@@ -149,7 +149,7 @@ TEST_F(IconsTest, PicturesNotTakenAreDroppedWithTheStore) {
     for (int round = 0; round < 3; ++round) {
         Icons icons;
         icons.load();
-        std::vector<Icons::Soon> all;
+        std::vector<Icons::Wanted> all;
         for (const std::string& name : Icons::names())
             all.push_back({name, {}});
         icons.prefetch(all);

@@ -16,8 +16,8 @@ TEST_F(MainFrameTest, StartBuildsTheColumnOnForgeWithEveryModelSignalConnected) 
     EXPECT_EQ(m._tab, Main::FORGE);
     EXPECT_FALSE(m.dialog_open());
     EXPECT_FALSE(m.toast_showing());
-    ASSERT_NE(m.hero(), nullptr);
-    EXPECT_EQ(m.hero()->height(), m.units().px(Main::STAGE_HEIGHT));
+    ASSERT_NE(m.stage(), nullptr);
+    EXPECT_EQ(m.stage()->height(), m.units().px(Main::STAGE_HEIGHT));
     EXPECT_EQ(m.tab_button(0)->height(), m.units().px(Main::TAB_HEIGHT));
     EXPECT_EQ(game.changed.handler_count(), before + 1);
     EXPECT_EQ(game.toast.handler_count(), 1u);
@@ -31,7 +31,7 @@ TEST_F(MainFrameTest, StartBuildsTheColumnOnForgeWithEveryModelSignalConnected) 
     EXPECT_EQ(game.event_started.handler_count(), 1u);
     EXPECT_EQ(game.event_ended.handler_count(), 1u);
     // The stack from top to bottom: header, stage, tabs, list.
-    const int stage_top = m.hero()->mapTo(&m, QPoint(0, 0)).y();
+    const int stage_top = m.stage()->mapTo(&m, QPoint(0, 0)).y();
     const int tabs_top = m.tab_button(0)->mapTo(&m, QPoint(0, 0)).y();
     const int list_top = m.list_scroll()->mapTo(&m, QPoint(0, 0)).y();
     EXPECT_LT(stage_top, tabs_top);
@@ -123,22 +123,22 @@ TEST_F(MainFrameTest, SafeAreaInsetsFromTheDisplayInLayoutUnits) {
 
 TEST_F(MainFrameTest, SafeAreaMovesTheColumn) {
     Main& m = open(1200, 2400);
-    const int before = m.hero()->mapTo(&m, QPoint(0, 0)).y();
+    const int before = m.stage()->mapTo(&m, QPoint(0, 0)).y();
     m.set_safe_area(QRect(0, 88, 1200, 2400 - 88 - 68));
     settle();
-    const int after = m.hero()->mapTo(&m, QPoint(0, 0)).y();
+    const int after = m.stage()->mapTo(&m, QPoint(0, 0)).y();
     // The top inset grew from 12 to 44 units, 2 pixels each.
     EXPECT_EQ(after - before, 64);
 }
 
 TEST_F(MainFrameTest, SizesFollowTheWindowHeight) {
     Main& m = open();
-    const int stage = m.hero()->height();
+    const int stage = m.stage()->height();
     const int tab_font = m.tab_button(0)->font().pixelSize();
     m.resize(540 * 2, 960 * 2);
     settle();
     EXPECT_EQ(m.units().px(1200), 1920);
-    EXPECT_EQ(m.hero()->height(), stage * 2);
+    EXPECT_EQ(m.stage()->height(), stage * 2);
     EXPECT_NEAR(m.tab_button(0)->font().pixelSize(), tab_font * 2, 1);
     // A dialog built before the change follows it too.
     m._show_settings();
@@ -147,7 +147,7 @@ TEST_F(MainFrameTest, SizesFollowTheWindowHeight) {
     m.resize(540, 960);
     settle();
     EXPECT_NEAR(m.dialog_panel()->width(), dialog_w / 2, 1);
-    EXPECT_EQ(m.hero()->height(), stage);
+    EXPECT_EQ(m.stage()->height(), stage);
 }
 
 TEST_F(MainFrameTest, MissingImagesLeaveEmptyPicturesThatKeepTheirSpace) {
@@ -164,7 +164,7 @@ TEST_F(MainFrameTest, MissingImagesLeaveEmptyPicturesThatKeepTheirSpace) {
 
 TEST_F(MainFrameTest, StrikesAndEventsReachTheStage) {
     Main& m = open();
-    AnvilStage* stage = m.hero();
+    AnvilStage* stage = m.stage();
     game.tap();
     // The hammer swings, and the strike's gold floats on the stage.
     EXPECT_LT(stage->hammer_rotation(), AnvilStage::HAMMER_REST);
@@ -175,7 +175,7 @@ TEST_F(MainFrameTest, StrikesAndEventsReachTheStage) {
 
 TEST_F(MainFrameTest, GoalLineFollowsAtTheRefreshAndTheHammerOnEveryChange) {
     Main& m = open();
-    AnvilStage* stage = m.hero();
+    AnvilStage* stage = m.stage();
     EXPECT_EQ(stage->goal_text(), "Tap the anvil as the ring meets its rim!");
     game.stats["taps"] = 20;
     frames(11, 1.0 / 60);
@@ -209,6 +209,34 @@ TEST_F(MainFrameTest, TickBeforeStartDoesNothing) {
     m.on_back_requested();
     EXPECT_FALSE(m.started());
     EXPECT_EQ(host.quit_calls, 0);
+}
+
+// The model's chances are drawn the same way whether or not a screen watches: what the stage
+// does for show (a strike's pitch, where its text floats) draws from the stage's own source.
+TEST_F(MainFrameTest, AStrikeOnTheStageDrawsFromTheModelOnlyWhatATapDraws) {
+    FakeHost bare_host;
+    Game bare{bare_host};
+    bare.start();
+    int bare_draws = 0;
+    bare.rng.set_source([&bare_draws] {
+        ++bare_draws;
+        return 0.5;
+    });
+    bare.strike_phase = 0.5;
+    bare.tap();
+
+    Main& m = open();
+    int draws = 0;
+    game.rng.set_source([&draws] {
+        ++draws;
+        return 0.5;
+    });
+    game.strike_phase = 0.5;
+    const int taps = static_cast<int>(game.stats["taps"]);
+    QTest::mouseClick(m.stage(), Qt::LeftButton, Qt::NoModifier, m.stage()->rect().center());
+    ASSERT_EQ(game.stats["taps"], taps + 1);
+    EXPECT_EQ(draws, bare_draws);
+    EXPECT_GT(draws, 0);
 }
 
 }  // namespace

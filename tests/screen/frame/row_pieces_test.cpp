@@ -128,7 +128,7 @@ TEST_F(MainPiecesTest, ButtonLooksUnderThePointerWhilePressedAndDisabled) {
     QTest::mousePress(b, Qt::LeftButton);
     EXPECT_EQ(b->current_look(), m._flat_shared(darkened(C_PANEL, 0.15), 14));
     QTest::mouseRelease(b, Qt::LeftButton);
-    move_pointer(m.hero(), QPoint(5, 5));
+    move_pointer(m.stage(), QPoint(5, 5));
     EXPECT_FALSE(b->underMouse());
     EXPECT_EQ(b->current_look(), b->normal_look());
     b->setEnabled(false);

@@ -65,15 +65,18 @@ class AnvilStageTest : public ::testing::Test {
         game.start();
         sfx.start();
         // Draws come from the script; an empty script answers 0.5 (no crit, no gem, no ingot).
-        game.rng.set_source([this] {
+        auto scripted = [this] {
             if (draws.empty()) return 0.5;
             const double v = draws.front();
             draws.pop_front();
             return v;
-        });
+        };
+        game.rng.set_source(scripted);
         game.strike_phase = 0.5;  // outside the perfect zone
         stage = std::make_unique<AnvilStage>(game, sfx, vibrator, icons, units);
         stage->clock_ms = [this] { return clock; };
+        // One script answers the model's draws and the stage's own, in the order they are made.
+        stage->rng.set_source(scripted);
         stage->resize(WIDTH_PX, HEIGHT_PX);
         stage->show();
         AnvilStage* s = stage.get();

@@ -77,7 +77,7 @@ class MainFixture : public ::testing::Test {
         screen->start();
         // Everything that moves with the program clock stands still unless a test moves it, so
         // screenshots are the same on every run.
-        screen->hero()->clock_ms = [this] { return clock_ms; };
+        screen->stage()->clock_ms = [this] { return clock_ms; };
         settle();
         return *screen;
     }

@@ -259,7 +259,7 @@ TEST_F(MapTabTest, TheChosenSitesHaloBreathesWithTheClock) {
     const double px = m.units().px_per_unit();
     // 4T = pi/2 gives the widest halo (46 units), 4T = 3 pi/2 the narrowest (42).
     auto pixel_45_out = [&](qint64 ms) {
-        m.hero()->clock_ms = [ms] { return ms; };
+        m.stage()->clock_ms = [ms] { return ms; };
         const QImage image = map()->grab().toImage();
         const QPointF c = map()->site_point(exp("seam"));
         return image.pixelColor(QPointF(c.x() + 45 * px, c.y()).toPoint());
