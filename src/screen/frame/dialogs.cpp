@@ -4,9 +4,9 @@
 #include "fmt/fmt.h"
 #include "game/convert.h"
 #include "screen/frame/main.h"
+#include "screen/text/text_util.h"
 #include "screen/widgets/gap.h"
 #include "screen/widgets/toggle_switch.h"
-#include "screen/text/text_util.h"
 #include "sfx/sfx.h"
 
 namespace brassvale {
@@ -49,8 +49,8 @@ void Main::_show_offline(const OfflineReport& info) {
     text->setWordWrap(true);
     col->addWidget(text);
     Label* gold =
-        _outline(_label(QStringLiteral("+") + qstr(Fmt::num(info.gold)) + QStringLiteral(" gold"), 58,
-                        C_GOLD, Qt::AlignCenter),
+        _outline(_label(QStringLiteral("+") + qstr(Fmt::num(info.gold)) + QStringLiteral(" gold"),
+                        58, C_GOLD, Qt::AlignCenter),
                  5);
     gold->set_bold(true);
     col->addWidget(gold);

@@ -373,9 +373,8 @@ void AnvilStage::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void AnvilStage::_on_hero_input(QEvent* event) {
-    const bool pointer = presses_.take(event, [this](QPointF px) {
-        _press(QPointF(units_.units(px.x()), units_.units(px.y())));
-    });
+    const bool pointer = presses_.take(
+        event, [this](QPointF px) { _press(QPointF(units_.units(px.x()), units_.units(px.y()))); });
     if (!pointer) event->ignore();
 }
 

@@ -23,7 +23,6 @@
 
 #include "game/catalogue.h"
 #include "game/random.h"
-#include "screen/widgets/press_filter.h"
 #include "screen/stage/animated_value.h"
 #include "screen/stage/event_banner.h"
 #include "screen/stage/event_sprite.h"
@@ -32,6 +31,7 @@
 #include "screen/stage/strike_ring.h"
 #include "screen/text/glyph_masks.h"
 #include "screen/text/text_image.h"
+#include "screen/widgets/press_filter.h"
 
 class QPropertyAnimation;
 

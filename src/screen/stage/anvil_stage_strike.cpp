@@ -9,9 +9,9 @@
 #include "platform/vibrator.h"
 #include "screen/stage/anvil_stage.h"
 #include "screen/stage/anvil_stage_layout.h"
+#include "screen/text/text_util.h"
 #include "screen/widgets/layout_units.h"
 #include "screen/widgets/palette.h"
-#include "screen/text/text_util.h"
 #include "sfx/sfx.h"
 
 namespace brassvale {

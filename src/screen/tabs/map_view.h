@@ -13,10 +13,10 @@
 #include <string_view>
 
 #include "game/game.h"
-#include "screen/widgets/press_filter.h"
 #include "screen/art/icons.h"
 #include "screen/widgets/layout_units.h"
 #include "screen/widgets/palette.h"
+#include "screen/widgets/press_filter.h"
 #include "screen/widgets/unit_sized.h"
 
 namespace brassvale {
