@@ -3,6 +3,7 @@
 
 #include "fmt/fmt.h"
 #include "game/convert.h"
+#include "screen/access/spoken.h"
 #include "screen/frame/main.h"
 #include "screen/text/text_util.h"
 #include "screen/widgets/gap.h"
@@ -127,6 +128,7 @@ QWidget* Main::_toggle_row(const QString& text, const std::string& key) {
     box->set_unit_margins(8, 4, 8, 4);
     box->addWidget(_label(text, 26, C_TEXT), 1);
     auto* sw = new ToggleSwitch(_units);
+    speak(sw, [text] { return text; });
     sw->setChecked(setting_on(game.settings, key, false));
     sw->setObjectName(QString::fromStdString(key));
     connect(sw, &QAbstractButton::toggled, this, [this, key](bool on) {

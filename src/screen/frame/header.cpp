@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "fmt/fmt.h"
+#include "game/convert.h"
+#include "screen/access/spoken.h"
 #include "screen/frame/main.h"
 
 namespace brassvale {
@@ -85,7 +87,37 @@ void Main::_build_header() {
          {_gold_label, _rate_label, _boost_label, _gems_label, _runes_label, _level_label})
         l->set_steady(true);
 
+    _speak_header();
     _column_box->addWidget(_header);
+}
+
+void Main::_speak_header() {
+    // Read as one readout each, with its unit, rather than as the bare numbers shown.
+    speak(_gold_label, [this] {
+        return QStringLiteral("Gold %1, %2 per second")
+            .arg(QString::fromStdString(Fmt::num(game.gold)),
+                 QString::fromStdString(Fmt::rate(game.gps())));
+    });
+    speak(_rate_label, [this] {
+        return QStringLiteral("Income %1 gold per second")
+            .arg(QString::fromStdString(Fmt::rate(game.gps())));
+    });
+    speak(_boost_label, [this] {
+        return QStringLiteral("Double income, %1 seconds left")
+            .arg(static_cast<long long>(ceil_to_int(game.income_boost_t)));
+    });
+    speak(_gems_label, [this] { return QStringLiteral("Gems %1").arg(game.gems); });
+    speak(_runes_label, [this] { return QStringLiteral("Runestones %1").arg(game.runestones); });
+    speak(_level_label, [this] {
+        QString s = QStringLiteral("Level %1").arg(game.level);
+        if (game.skill_points > 0)
+            s += QStringLiteral(", %1 skill point%2 to spend")
+                     .arg(game.skill_points)
+                     .arg(game.skill_points == 1 ? "" : "s");
+        return s;
+    });
+    speak(_xp_bar, [] { return QStringLiteral("Experience to the next level"); });
+    speak(_settings_button, [] { return QStringLiteral("Settings"); });
 }
 
 void Main::_update_header() {

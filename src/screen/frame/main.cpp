@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "game/convert.h"
+#include "screen/access/accessibility.h"
 #include "screen/art/art_resources.h"
 #include "screen/stage/anvil_stage.h"
 #include "sfx/sfx.h"
@@ -22,6 +23,8 @@ Main::Main(Game& game_, Sfx& sfx_, Vibrator& vibrator_, QWidget* parent)
                  [this] { _build_guild_rows(); }, [this] { _build_map_rows(); },
                  [this] { _build_smith_rows(); }, [this] { _build_deeper_rows(); }};
     if (height() > 0) _units.set_window_height(height());
+    // Before any widget is made, so that each meets a screen reader with its own interface.
+    install_accessibility();
     // The background covers every pixel, so Qt need not clear beneath it first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

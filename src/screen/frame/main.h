@@ -222,6 +222,8 @@ class Main : public QWidget {
     void _build_list();
     void _build_overlay();
     void _update_header();
+    // The header's readouts as a screen reader reads them.
+    void _speak_header();
     void _layout_overlay();
     void _layout_toast();
     void _build_toast_animation();

@@ -3,6 +3,7 @@
 
 #include <QPropertyAnimation>
 
+#include "screen/access/spoken.h"
 #include "screen/frame/main.h"
 #include "screen/widgets/gap.h"
 #include "screen/widgets/ingot_chip.h"
@@ -105,7 +106,10 @@ void Main::_set_buy_style(Button* b, bool affordable, Rgba color) {
                                        had->b == wanted->b && had->a == wanted->a));
         if (same) return;
     }
+    const bool had_look = b->buy_look.has_value();
     b->buy_look = wanted;
+    // Its spoken name ends in whether it is affordable.
+    if (had_look) name_changed(b);
     if (affordable) {
         b->set_normal_look(_flat_shared(C_PANEL_DARK, 14, color, 3));
         b->set_hover_look(_flat_shared(lightened(C_PANEL_DARK, 0.05), 14, color, 3));

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include "game/convert.h"
+#include "screen/access/spoken.h"
 #include "screen/frame/main.h"
 #include "screen/stage/anvil_stage.h"
 #include "screen/text/text_util.h"
@@ -19,6 +20,11 @@ constexpr double TAB_MARGIN_X = 3;  // narrow buttons: room for "UPGRADE"
 constexpr double TAB_GAP = 6;
 constexpr double DOT = 12;
 constexpr double DOT_RING = 2;
+
+// What a tab's dot tells, in words, in Tab order.
+constexpr std::array<const char*, Main::TAB_COUNT> DOT_WORDS = {
+    "something to buy",          "something to buy",          "something to claim",
+    "a crew to send or collect", "something to buy or learn", "something to gain"};
 
 }  // namespace
 
@@ -37,6 +43,14 @@ void Main::_build_tabs() {
         auto* dot = new BadgeDot(_units, DOT, DOT_RING);
         b->set_badge(dot);
         dot->hide();
+        Spoken& spoken = speak(b, [b, name, i] {
+            QString s = qstr(name) + QStringLiteral(" tab");
+            if (!b->badge()->isHidden())
+                s += QStringLiteral(", ") + QLatin1String(DOT_WORDS[static_cast<size_t>(i)]);
+            return s;
+        });
+        spoken.role = QAccessible::PageTab;
+        spoken.selected = [this, i] { return _tab == i; };
         connect(b, &QAbstractButton::clicked, this, [this, i] { _set_tab(i); });
         box->addWidget(b, 1);
         _tab_buttons[static_cast<size_t>(i)] = b;
@@ -56,6 +70,12 @@ void Main::_set_tab(int i) {
 
 void Main::_update_tab_styles() {
     for (int i = 0; i < TAB_COUNT; ++i) {
+        if (QAccessible::isActive()) {
+            QAccessible::State changed;
+            changed.selected = true;
+            QAccessibleStateChangeEvent event(_tab_buttons[static_cast<size_t>(i)], changed);
+            QAccessible::updateAccessibility(&event);
+        }
         const Rgba fill = i == _tab ? C_ACCENT : C_PANEL;
         Look normal = _flat_shared(fill, 14, std::nullopt, 0, TAB_MARGIN_X);
         _tab_buttons[static_cast<size_t>(i)]->set_looks(
@@ -118,7 +138,10 @@ void Main::_update_tab_dots() {
     for (int i = 0; i < TAB_COUNT; ++i) {
         BadgeDot* dot = _tab_buttons[static_cast<size_t>(i)]->badge();
         const bool show = due[static_cast<size_t>(i)] && i != _tab;
-        if (dot->isHidden() == show) dot->setVisible(show);
+        if (dot->isHidden() != show) continue;
+        dot->setVisible(show);
+        // The tab's spoken name tells of its dot.
+        name_changed(_tab_buttons[static_cast<size_t>(i)]);
     }
 }
 

@@ -1,6 +1,7 @@
 // The toast line: one message on screen at a time, fading in, holding and fading out, with up
 // to three waiting behind it. A message that others wait behind holds for a shorter time.
 
+#include <QAccessible>
 #include <QPropertyAnimation>
 #include <QSequentialAnimationGroup>
 
@@ -58,6 +59,11 @@ void Main::_show_toast_now(const QString& msg) {
     _toast->raise();
     _toast_hold->setDuration(_toast_queue.empty() ? TOAST_HOLD_MS : TOAST_HOLD_BUSY_MS);
     _toast_anim->start();
+    // A listening screen reader announces it.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(_toast, QAccessible::Alert);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void Main::_on_toast_done() {

@@ -378,21 +378,41 @@ void AnvilStage::_on_hero_input(QEvent* event) {
     if (!pointer) event->ignore();
 }
 
+void AnvilStage::strike_anvil() {
+    const QSizeF stage = _stage_units();
+    last_press_ = QPointF(stage.width() / 2, stage.height() / 2);
+    game_.tap();
+}
+
+bool AnvilStage::event_catchable() const {
+    return sprite_->visible() && !sprite_->popping() && !game_.pending_event.empty();
+}
+
+bool AnvilStage::catch_event() {
+    if (!event_catchable()) return false;
+    const QPointF at = sprite_->rect().center();
+    last_press_ = at;
+    return _catch_at(at);
+}
+
 void AnvilStage::_press(QPointF pos) {
     last_press_ = pos;
     const double grow = 16;
-    if (sprite_->visible() && sprite_->rect().adjusted(-grow, -grow, grow, grow).contains(pos)) {
-        popping_ = true;
-        const std::string message = game_.catch_event();
-        popping_ = false;
-        if (!message.empty()) {
-            sfx_.play("prestige", -2, 1.5);
-            _float_text(pos, QString::fromStdString(message), 26, C_GEM);
-            _pop_event_sprite();
-            return;
-        }
-    }
+    if (sprite_->visible() && sprite_->rect().adjusted(-grow, -grow, grow, grow).contains(pos) &&
+        _catch_at(pos))
+        return;
     game_.tap();
+}
+
+bool AnvilStage::_catch_at(QPointF pos) {
+    popping_ = true;
+    const std::string message = game_.catch_event();
+    popping_ = false;
+    if (message.empty()) return false;
+    sfx_.play("prestige", -2, 1.5);
+    _float_text(pos, QString::fromStdString(message), 26, C_GEM);
+    _pop_event_sprite();
+    return true;
 }
 
 }  // namespace brassvale

@@ -74,6 +74,15 @@ class AnvilStage : public QWidget {
     // Every input event on the stage; only touch presses and left-button presses count.
     void _on_hero_input(QEvent* event);
 
+    // A strike from no place on the stage, such as a screen reader's press: a tap on the
+    // anvil's centre.
+    void strike_anvil();
+    // Catches the drifting event as a tap on it would; false when none can be caught.
+    bool catch_event();
+    // Whether an event drifts across the stage to be caught.
+    bool event_catchable() const;
+    const Game& game() const { return game_; }
+
     // Milliseconds since the program started; drives the Hot Iron pulse. Tests replace it.
     std::function<qint64()> clock_ms;
     // The stage's own chances for what is only for show (a strike's pitch, where a text floats,
@@ -141,6 +150,8 @@ class AnvilStage : public QWidget {
 
     // Presses and strikes.
     void _press(QPointF pos);
+    // Catches the drifting event with a press at pos; false when the model refuses.
+    bool _catch_at(QPointF pos);
     void _swing_hammer();
     void _add_to_tally(double amount);
     void _release_tally();

@@ -8,6 +8,7 @@
 
 #include "fmt/fmt.h"
 #include "game/convert.h"
+#include "screen/access/spoken.h"
 #include "screen/frame/main.h"
 #include "screen/tabs/row_text.h"
 #include "screen/text/text_util.h"
@@ -66,6 +67,11 @@ QWidget* Main::_build_prestige_card() {
     col->addWidget(new Gap(_units, 0, 2));
     col->addWidget(delve);
 
+    speak(delve, [this] {
+        const int64_t gain = game.prestige_gain();
+        return gain > 0 ? QStringLiteral("Delve deeper for %1 runestones").arg(gain)
+                        : QStringLiteral("Delve deeper: not yet, it needs more all-time gold");
+    });
     _rows.push_back([this, gain_line, stats_line, delve] {
         const Game& g = game;
         const int64_t gain = g.prestige_gain();
@@ -108,6 +114,18 @@ QWidget* Main::_build_perk_row(const RunePerkDef& pk) {
     Button* buy = _buy_button(ROW_BUTTON_W);
     f.row->addWidget(buy, 0, Qt::AlignVCenter);
 
+    speak(buy, [this, &pk] {
+        const int64_t lvl = game.perk_level(pk.id);
+        if (lvl >= pk.max)
+            return QStringLiteral("%1, maxed at level %2").arg(qstr(pk.name)).arg(pk.max);
+        const int64_t cost = game.perk_cost(pk);
+        return QStringLiteral("Buy %1 level %2 of %3, %4 runestones")
+                   .arg(qstr(pk.name))
+                   .arg(lvl + 1)
+                   .arg(pk.max)
+                   .arg(cost) +
+               affordability(game.runestones >= cost);
+    });
     _rows.push_back([this, &pk, title, buy] {
         const int64_t lvl = game.perk_level(pk.id);
         title->set_text_utf8(line("%.*s  %lld/%lld", static_cast<int>(pk.name.size()),

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "fmt/fmt.h"
+#include "screen/access/spoken.h"
 #include "screen/frame/main.h"
 #include "screen/tabs/row_text.h"
 #include "screen/text/text_util.h"
@@ -125,6 +126,11 @@ QWidget* Main::_build_smelting_card() {
         toggle->apply_units();
         row->addWidget(toggle, 0, Qt::AlignVCenter);
         const std::string id(m.id);
+        Spoken& spoken = speak(toggle, [name = qstr(m.name)] {
+            return QStringLiteral("Smelt %1").arg(name.toLower());
+        });
+        spoken.role = QAccessible::CheckBox;
+        spoken.selected = [this, id] { return !game.smelt_off.contains(id); };
         connect(toggle, &QAbstractButton::clicked, this, [this, id] {
             // One press flips the metal: a paused metal is switched on, a running one off.
             game.set_smelt_enabled(id, game.smelt_off.contains(id));
@@ -206,6 +212,12 @@ QWidget* Main::_build_buy_amount() {
             // No model signal comes from this: the rows show the new amount and price now.
             _refresh_rows();
         });
+        Spoken& spoken = speak(b, [value = opt.value] {
+            return value < 0 ? QStringLiteral("Buy as many as the gold affords")
+                             : QStringLiteral("Buy %1 at a time").arg(value);
+        });
+        spoken.role = QAccessible::RadioButton;
+        spoken.selected = [this, value = opt.value] { return game.buy_amount == value; };
         box->addWidget(b, 1);
         options[i] = b;
     }
@@ -243,6 +255,14 @@ QWidget* Main::_build_building_row(const BuildingDef& b) {
         } else {
             sfx.play("nope");
         }
+    });
+    speak(buy, [this, id, name = qstr(b.name)] {
+        const int64_t amount = game.purchase_amount(id);
+        const double cost = game.bulk_cost(id, amount);
+        return QStringLiteral("Buy %1 %2, %3 gold")
+                   .arg(amount)
+                   .arg(name, QString::fromStdString(Fmt::num(cost))) +
+               affordability(game.gold >= cost);
     });
     _rows.push_back([this, id, owned, next, buy] {
         Line buf;

@@ -7,6 +7,7 @@
 
 #include "fmt/fmt.h"
 #include "game/convert.h"
+#include "screen/access/spoken.h"
 #include "screen/frame/main.h"
 #include "screen/text/text_util.h"
 #include "sfx/sfx.h"
@@ -108,6 +109,16 @@ QWidget* Main::_build_contract_card(const std::shared_ptr<Contract>& c) {
     buttons->addWidget(deliver, 1);
     box->addLayout(buttons);
 
+    speak(skip, [title] { return QStringLiteral("Skip: ") + title->text(); });
+    speak(deliver, [this, c, title] {
+        return QStringLiteral("Deliver: %1, pays %2 gold and %3 gems")
+                   .arg(title->text(), QString::fromStdString(Fmt::num(c->reward_gold)))
+                   .arg(c->reward_gems) +
+               (game.can_fulfil(c) ? QStringLiteral(", ready")
+                                   : QStringLiteral(", materials missing"));
+    });
+    speak(time_bar, [] { return QStringLiteral("Time left"); });
+
     // Both presses change the board, which rebuilds the tab inside the call.
     connect(skip, &QAbstractButton::clicked, this, [this, c] {
         game.skip_contract(c);
@@ -187,6 +198,16 @@ QWidget* Main::_build_quest_group(std::string_view kind) {
         row->addWidget(claim, 0, Qt::AlignVCenter);
         box->addLayout(row);
 
+        speak(bar, [text] { return text->text(); });
+        speak(claim, [this, q] {
+            QString s = QStringLiteral("Quest: %1, %2 gems")
+                            .arg(QString::fromStdString(q->text))
+                            .arg(q->gems);
+            if (q->runes > 0) s += QStringLiteral(" and %1 runestone").arg(q->runes);
+            if (q->claimed) return s + QStringLiteral(", claimed");
+            return s + (game.quest_done(*q) ? QStringLiteral(", done: claim")
+                                            : QStringLiteral(", not done yet"));
+        });
         connect(claim, &QAbstractButton::clicked, this, [this, q] {
             if (!game.claim_quest(q)) {
                 sfx.play("nope");
@@ -249,6 +270,9 @@ QWidget* Main::_build_achievements() {
         auto* line = new UnitBox(QBoxLayout::LeftToRight, _units, 8);
         Label* mark = _label(unlocked ? QStringLiteral("★") : QStringLiteral("☆"), MARK_SIZE,
                              unlocked ? C_GOLD : C_DISABLED);
+        speak(mark, [unlocked] {
+            return unlocked ? QStringLiteral("Earned") : QStringLiteral("Not yet earned");
+        });
         line->addWidget(mark);
         Label* name = _label(qstr(a.name), ACH_NAME_SIZE, unlocked ? C_TEXT : C_MUTED);
         name->set_bold(unlocked);

@@ -6,6 +6,7 @@
 
 #include "fmt/fmt.h"
 #include "game/convert.h"
+#include "screen/access/spoken.h"
 #include "screen/frame/main.h"
 #include "screen/stage/anvil_stage.h"
 #include "screen/tabs/map_view.h"
@@ -122,6 +123,16 @@ QWidget* Main::_build_expedition_card(const ExpeditionDef& e) {
 
     // e is a row of the catalogue, which outlives every card.
     const ExpeditionDef* ep = &e;
+    speak(progress, [] { return QStringLiteral("Trip"); });
+    speak(action, [this, ep, action] {
+        // The button tells what a press does; the site's name tells where.
+        QString s = action->text() + QStringLiteral(", ") + qstr(ep->name);
+        if (!game.expedition_running(ep->id) && game.level >= ep->level &&
+            static_cast<int64_t>(game.expeditions.size()) < game.crew_slots())
+            s += game.can_send(*ep) ? QStringLiteral(", supplies ready")
+                                    : QStringLiteral(", supplies missing");
+        return s;
+    });
     connect(action, &QAbstractButton::clicked, this, [this, ep] {
         const ExpeditionDef& x = *ep;
         if (const auto run = game.expedition_running(x.id)) {

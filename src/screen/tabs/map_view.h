@@ -57,6 +57,8 @@ class MapView : public QWidget, public UnitSized {
     std::function<void(std::string_view)> on_pick;
 
     const std::string& selected() const { return selected_; }
+    const Game& game() const { return game_; }
+    const LayoutUnits& units() const { return units_; }
     SiteLook site_look(const ExpeditionDef& e) const;
     // A site's centre in the widget's pixels.
     QPointF site_point(const ExpeditionDef& e) const;

@@ -9,6 +9,7 @@
 
 #include "fmt/fmt.h"
 #include "game/convert.h"
+#include "screen/access/spoken.h"
 #include "screen/frame/main.h"
 #include "screen/tabs/row_text.h"
 #include "screen/text/text_util.h"
@@ -66,6 +67,7 @@ QWidget* Main::_build_level_card() {
     Bar* bar = _bar(C_XP, XP_BAR_H);
     col->addWidget(bar);
 
+    speak(bar, [] { return QStringLiteral("Experience to the next level"); });
     _rows.push_back([this, title, xp_line, bar] {
         const Game& g = game;
         title->set_text_utf8(line("Level %lld   \u00B7   %lld skill point%s", ll(g.level),
@@ -104,6 +106,10 @@ QWidget* Main::_build_hammer_row() {
     f.row->addWidget(buy, 0, Qt::AlignVCenter);
 
     const int64_t cost = next.cost;
+    speak(buy, [this, name = qstr(next.name), cost] {
+        return QStringLiteral("Buy %1, %2 gems").arg(name).arg(cost) +
+               affordability(game.gems >= cost);
+    });
     _rows.push_back([this, buy, cost] {
         buy->set_text_utf8(line("BUY\n%lld \u25C6", ll(cost)));
         _set_buy_style(buy, game.gems >= cost, C_GEM);
@@ -131,6 +137,18 @@ QWidget* Main::_build_artifact_row(const ArtifactDef& a) {
     Button* buy = _buy_button(ROW_BUTTON_W);
     f.row->addWidget(buy, 0, Qt::AlignVCenter);
 
+    speak(buy, [this, &a] {
+        const int64_t lvl = game.artifact_level(a.id);
+        if (lvl >= a.max)
+            return QStringLiteral("%1, maxed at level %2").arg(qstr(a.name)).arg(a.max);
+        const int64_t cost = game.artifact_cost(a);
+        return QStringLiteral("Level up %1 to %2 of %3, %4 gems")
+                   .arg(qstr(a.name))
+                   .arg(lvl + 1)
+                   .arg(a.max)
+                   .arg(cost) +
+               affordability(game.gems >= cost);
+    });
     _rows.push_back([this, &a, title, buy] {
         const int64_t lvl = game.artifact_level(a.id);
         title->set_text_utf8(line("%.*s  %lld/%lld", static_cast<int>(a.name.size()), a.name.data(),
@@ -165,6 +183,23 @@ QWidget* Main::_build_skill_row(const SkillDef& s) {
     Button* learn = _buy_button(ROW_BUTTON_W);
     row->addWidget(learn, 0, Qt::AlignVCenter);
 
+    // The pips read as the level they show.
+    speak(title, [this, &s] {
+        return QStringLiteral("%1, level %2 of %3")
+            .arg(qstr(s.name))
+            .arg(std::clamp<int64_t>(game.skill_level(s.id), 0, Game::SKILL_MAX))
+            .arg(Game::SKILL_MAX);
+    });
+    speak(learn, [this, &s] {
+        const int64_t lvl = game.skill_level(s.id);
+        if (lvl >= Game::SKILL_MAX)
+            return QStringLiteral("%1, maxed at level %2").arg(qstr(s.name)).arg(Game::SKILL_MAX);
+        return QStringLiteral("Learn %1, level %2 of %3, 1 skill point")
+                   .arg(qstr(s.name))
+                   .arg(lvl)
+                   .arg(Game::SKILL_MAX) +
+               affordability(game.skill_points > 0);
+    });
     _rows.push_back([this, &s, title, learn] {
         const int64_t lvl = std::clamp<int64_t>(game.skill_level(s.id), 0, Game::SKILL_MAX);
         char pips[Game::SKILL_MAX * 3 + 1];

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "fmt/fmt.h"
+#include "screen/access/spoken.h"
 #include "screen/frame/main.h"
 #include "screen/tabs/row_text.h"
 #include "screen/text/text_util.h"
@@ -65,6 +66,12 @@ QWidget* Main::_build_milestone_row(const BuildingDef& b) {
     // afterwards.
     connect(buy, &QAbstractButton::clicked, this,
             [this, id] { sfx.play(game.buy_milestone(id) ? "coin" : "nope"); });
+    speak(buy, [this, id, title] {
+        const double cost = game.milestone_cost(id);
+        return QStringLiteral("Upgrade %1, %2 gold")
+                   .arg(title->text(), QString::fromStdString(Fmt::num(cost))) +
+               affordability(game.gold >= cost);
+    });
     _rows.push_back([this, id, buy] {
         Line buf;
         const double cost = game.milestone_cost(id);
@@ -90,6 +97,15 @@ QWidget* Main::_build_global_row(const GlobalUpgradeDef& u) {
     const GlobalUpgradeDef* up = &u;  // a row of the catalogue, alive for the whole run
     connect(buy, &QAbstractButton::clicked, this,
             [this, up] { sfx.play(game.buy_global(*up) ? "coin" : "nope"); });
+    speak(buy, [this, up] {
+        const double cost = game.global_cost(*up);
+        return QStringLiteral("Buy %1 tier %2 of %3, %4 gold")
+                   .arg(qstr(up->name))
+                   .arg(game.global_tier(up->id) + 1)
+                   .arg(up->tiers)
+                   .arg(QString::fromStdString(Fmt::num(cost))) +
+               affordability(game.gold >= cost);
+    });
     _rows.push_back([this, up, buy] {
         Line buf;
         const double cost = game.global_cost(*up);
