@@ -108,6 +108,8 @@ void Main::_set_buy_style(Button* b, bool affordable, Rgba color) {
     }
     const bool had_look = b->buy_look.has_value();
     b->buy_look = wanted;
+    // The weight tells it too, for eyes that cannot tell the border's colour.
+    b->set_light_text(!affordable);
     // Its spoken name ends in whether it is affordable.
     if (had_look) name_changed(b);
     if (affordable) {

@@ -58,6 +58,12 @@ void Button::set_bold(bool bold) {
     apply_units();
 }
 
+void Button::set_light_text(bool light) {
+    if (light == light_) return;
+    light_ = light;
+    update();
+}
+
 bool Button::set_text_utf8(std::string_view text) {
     if (text == last_) return false;
     last_.assign(text);
@@ -91,6 +97,7 @@ void Button::set_scale(double s) {
 
 void Button::apply_units() {
     setFont(unit_font(units_, font_size_, bold_));
+    light_font_ = unit_font(units_, font_size_, false);
     size_units.apply(this, units_);
     place_badge();
     updateGeometry();
@@ -140,10 +147,11 @@ void Button::paintEvent(QPaintEvent*) {
     const double my = l ? units_.pxf(l->margin_y) : 0;
     const QRectF r = QRectF(rect()).adjusted(mx, my, -mx, -my);
     p.setPen(qcolor(isEnabled() ? text_ : text_disabled_));
-    p.setFont(font());
+    p.setFont(light_ ? light_font_ : font());
     if (cut_) {
+        const QFontMetrics metrics(p.font());
         p.drawText(r, Qt::AlignCenter,
-                   fontMetrics().elidedText(text(), Qt::ElideRight, static_cast<int>(r.width())));
+                   metrics.elidedText(text(), Qt::ElideRight, static_cast<int>(r.width())));
     } else {
         p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, text());
     }

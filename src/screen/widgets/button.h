@@ -3,6 +3,7 @@
 // centred and may span lines; it can carry a badge dot in its top right corner.
 
 #include <QAbstractButton>
+#include <QFont>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,11 @@ class Button : public QAbstractButton, public UnitSized {
     void set_text_color(Rgba normal);
     void set_font_size(double size);
     void set_bold(bool bold);
+    // Draws the text in the regular weight rather than the button's own, without laying anything
+    // out: an unaffordable buy button reads lighter as well as greyer, for eyes that cannot
+    // tell its border's colour.
+    void set_light_text(bool light);
+    bool light_text() const { return light_; }
     // Cuts a text too long for the button with an ellipsis.
     void set_cut(bool cut) { cut_ = cut; }
     // Sets the text only when it differs from the last one given this way.
@@ -68,6 +74,8 @@ class Button : public QAbstractButton, public UnitSized {
     double font_size_ = 22;
     bool bold_ = true;
     bool cut_ = false;
+    bool light_ = false;
+    QFont light_font_;  // the button's font in the regular weight
     double scale_ = 1;
     std::string last_;
     BadgeDot* badge_ = nullptr;

@@ -289,5 +289,24 @@ TEST_F(AccessibilityTest, AnEventDriftingByCanBeCaughtThroughTheAnvil) {
     EXPECT_FALSE(action->actionNames().contains(AnvilAccessible::catchAction()));
 }
 
+// Whether a purchase can be made is told by the text's weight as well as by the border's
+// colour, so that it shows without telling colours apart.
+TEST_F(AccessibilityTest, AnUnaffordableBuyButtonReadsLighter) {
+    Main& m = open_late();
+    QAccessibleInterface* buy = find(QStringLiteral("Buy 1 Prospector"));
+    ASSERT_NE(buy, nullptr);
+    auto* b = qobject_cast<Button*>(buy->object());
+    ASSERT_NE(b, nullptr);
+    game.gold = 2 * game.bulk_cost("prospector", 1);
+    m._refresh_rows();
+    EXPECT_FALSE(b->light_text());
+    game.gold = 0;
+    m._refresh_rows();
+    EXPECT_TRUE(b->light_text());
+    game.gold = 2 * game.bulk_cost("prospector", 1);
+    m._refresh_rows();
+    EXPECT_FALSE(b->light_text());
+}
+
 }  // namespace
 }  // namespace brassvale::testing
