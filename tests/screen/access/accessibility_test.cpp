@@ -140,7 +140,7 @@ TEST_F(AccessibilityTest, EveryControlOfEveryTabHasANameARoleAndAPress) {
                 EXPECT_TRUE(reached.count(b)) << b->text().toStdString();
             }
         }
-        EXPECT_TRUE(reached.count(m.hero()));
+        EXPECT_TRUE(reached.count(m.stage()));
         EXPECT_GT(controls, Main::TAB_COUNT + 2) << "tabs, settings, anvil and the tab's own";
     }
 }
@@ -180,7 +180,7 @@ TEST_F(AccessibilityTest, ReadoutsAndButtonsSayWhatTheyShowInWords) {
 
     EXPECT_EQ(root(m.settings_button())->text(QAccessible::Name), QStringLiteral("Settings"));
 
-    QAccessibleInterface* anvil = root(m.hero());
+    QAccessibleInterface* anvil = root(m.stage());
     EXPECT_EQ(anvil->text(QAccessible::Name), QStringLiteral("Anvil"));
     EXPECT_EQ(anvil->role(), QAccessible::Button);
     EXPECT_EQ(anvil->text(QAccessible::Value), QStringLiteral("no combo"));
@@ -210,7 +210,7 @@ TEST_F(AccessibilityTest, PressesThroughTheTreeBuySwitchTabsAndStrike) {
     EXPECT_EQ(count_sound("buy"), 1);
 
     const auto taps = game.stats["taps"];
-    press(root(m.hero()));
+    press(root(m.stage()));
     EXPECT_EQ(game.stats["taps"], taps + 1) << "the press struck the anvil";
 
     press(root(m.tab_button(Main::GUILD)));
@@ -276,9 +276,9 @@ TEST_F(AccessibilityTest, AnEventDriftingByCanBeCaughtThroughTheAnvil) {
     Main& m = open_late();
     game.pending_event = "gemvein";
     game.pending_event_t = 8;
-    m.hero()->_on_event_started("gemvein");
+    m.stage()->_on_event_started("gemvein");
     frames(3, 1.0 / 60);
-    QAccessibleInterface* anvil = root(m.hero());
+    QAccessibleInterface* anvil = root(m.stage());
     QAccessibleActionInterface* action = anvil->actionInterface();
     ASSERT_TRUE(action->actionNames().contains(AnvilAccessible::catchAction()));
     EXPECT_TRUE(anvil->text(QAccessible::Description).contains(QStringLiteral("gem vein")));
