@@ -9,11 +9,14 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 #include "game/game.h"
 #include "platform/after_first_frame.h"
 #include "platform/back_key.h"
+#include "platform/command_line.h"
+#include "platform/desktop_identity.h"
 #include "platform/display_check.h"
 #include "platform/font_configuration.h"
 #include "platform/frame_loop.h"
@@ -21,6 +24,7 @@
 #include "platform/qt_host.h"
 #include "platform/safe_area.h"
 #include "platform/screen_saver_inhibitor.h"
+#include "platform/single_instance.h"
 #include "platform/startup_probe.h"
 #include "platform/termination_signals.h"
 #include "platform/vibrator.h"
@@ -40,6 +44,15 @@ constexpr int MIN_H = 480;
 
 int main(int argc, char** argv) {
     using namespace brassvale;
+    // The game takes no options; --version and --help answer without opening a window.
+    if (argc > 1) {
+        QtHost::set_application_names();
+        const CommandLineAnswer answer =
+            read_command_line(argc, argv, (QtHost().data_dir() / Game::SAVE_FILE).string());
+        std::fputs(answer.out.c_str(), stdout);
+        std::fputs(answer.err.c_str(), stderr);
+        return answer.status;
+    }
     if (!display_available(current_display_env(argc, argv))) {
         std::fprintf(stderr, "%s\n", no_display_message(argv[0]).c_str());
         return 1;
@@ -48,10 +61,14 @@ int main(int argc, char** argv) {
     std::thread font_configuration = read_font_configuration();
     QApplication app(argc, argv);
     QtHost::set_application_names();
+    set_desktop_identity();
     if (font_configuration.joinable()) font_configuration.join();
     load_art_resources();
 
     QtHost host;
+    // Held until the program ends, after the last save; a second copy ends here.
+    SingleInstance instance(host.data_dir());
+    if (const std::optional<int> status = instance.claim_or_explain()) return *status;
     Game game(host);
     game.start();
     // Started after the first frame (below): opening the audio device takes longer than the
@@ -66,14 +83,18 @@ int main(int argc, char** argv) {
     ScreenSaverInhibitor keep_awake;
     main.keep_awake_changed = [&keep_awake](bool on) { keep_awake.set_inhibited(on); };
     main.start();
+    instance.on_raise_requested([&main] { bring_to_front(main); });
 
     LifecycleBridge lifecycle(&main, [&game](Lifecycle e) { game.on_lifecycle(e); });
     BackKey back([&main] { main.on_back_requested(); });
     TerminationSignals terminate([&lifecycle](int) { lifecycle.request_close(); });
 #ifndef QT_NO_SESSIONMANAGER
-    // A desktop session that is ending asks first; the game saves and waits for the close.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest,
-                     [&game](QSessionManager&) { game.save_game(); });
+    // A desktop session that is ending asks first; the game saves and waits for the close. It
+    // keeps no session of its own to restore, and takes no -session argument at the next login.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, [&game](QSessionManager& s) {
+        s.setRestartHint(QSessionManager::RestartNever);
+        game.save_game();
+    });
 #endif
 
     FrameLoop loop;

@@ -1,6 +1,7 @@
 // The welcome-back dialog with the pay for time away, and the settings dialog: the three
 // switches, the player's statistics, the full reset and the version.
 
+#include "brassvale_version.h"
 #include "fmt/fmt.h"
 #include "game/convert.h"
 #include "screen/access/spoken.h"
@@ -17,7 +18,7 @@ namespace {
 constexpr Rgba RESET_RED{0.55, 0.18, 0.14, 1};
 constexpr double DIALOG_BUTTON_H = 72;
 constexpr double DIALOG_BUTTON_FONT = 24;
-constexpr const char* VERSION = "Brassvale v1.2";
+constexpr const char* VERSION = "Brassvale v" BRASSVALE_VERSION_SHORT;
 
 // A setting as a switch: true or false, the fallback when missing or not a boolean.
 bool setting_on(const nlohmann::json& settings, const std::string& key, bool fallback) {
