@@ -6,6 +6,9 @@ if(NOT TARGET brassvale)
 endif()
 include(GNUInstallDirs)
 
+# The window's icon, in the program itself (read by src/platform/desktop_identity.cpp).
+target_sources(brassvale PRIVATE ${PROJECT_SOURCE_DIR}/art/icon/icon.qrc)
+
 # The day the version in the project() line was released, for the metainfo, the manual page and
 # the Debian changelog.
 set(BRASSVALE_RELEASE_DATE "2026-12-30")

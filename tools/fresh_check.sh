@@ -81,8 +81,15 @@ rm -f "$out_dir"/screen.png "$out_dir"/*.log
 
 say "debootstrap $suite ($mirror) into $root"
 t=$(now)
-debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$out_dir/debootstrap.log" 2>&1 ||
-  { tail -n 20 "$out_dir/debootstrap.log"; fail "debootstrap did not finish"; }
+# A second try from scratch when the first fails (a download cut short, say).
+for attempt in 1 2; do
+  debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$out_dir/debootstrap.log" 2>&1 && break
+  tail -n 20 "$out_dir/debootstrap.log"
+  [ "$attempt" -eq 2 ] && fail "debootstrap did not finish"
+  echo "debootstrap failed; trying once more."
+  findmnt -rn -o TARGET | grep -F "$root/" | sort -r | xargs -r umount -l
+  rm -rf --one-file-system "$root"
+done
 t_debootstrap=$(elapsed "$t")
 
 # What a machine has at boot: /proc, a name server, and no services started by package scripts.

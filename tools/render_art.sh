@@ -33,4 +33,9 @@ for svg in art/src/*.svg; do
   fi
   count=$((count + 1))
 done
-echo "Rendered $count drawings into art/."
+# The game's icon, at every size the desktop's icon theme holds (art/icon/<size>.png).
+for size in 16 24 32 48 64 128 256 512; do
+  rsvg-convert --format=png --width="$size" --height="$size" --output="art/icon/$size.png" \
+    art/icon/org.brassvale.Brassvale.svg
+done
+echo "Rendered $count drawings into art/ and the icon into art/icon/."

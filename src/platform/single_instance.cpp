@@ -1,6 +1,7 @@
 #include "platform/single_instance.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -26,6 +27,8 @@ namespace {
 constexpr int ANSWER_WAIT_MS = 3000;
 constexpr char RAISE_ANSWER[] = "ok\n";
 constexpr size_t RAISE_ANSWER_LEN = sizeof(RAISE_ANSWER) - 1;
+// How old a lock file without its owner's details must be before it is taken for a crash's.
+constexpr qint64 UNWRITTEN_LOCK_AGE_S = 10;
 
 QString path_text(const std::filesystem::path& p) {
     return QFile::decodeName(QByteArray::fromStdString(p.string()));
@@ -38,6 +41,17 @@ socklen_t abstract_address(const std::string& name, sockaddr_un& addr) {
     const size_t len = std::min(name.size(), sizeof addr.sun_path - 1);
     std::memcpy(addr.sun_path + 1, name.data(), len);
     return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + len);
+}
+
+// A lock file that names no process, as a crash between making it and writing it leaves it.
+// A copy that has just made its lock may not have written it yet, so only an old one counts.
+bool unreadable_and_old(const QLockFile& lock) {
+    qint64 pid = 0;
+    QString host, app;
+    if (lock.getLockInfo(&pid, &host, &app)) return false;
+    const QFileInfo file(lock.fileName());
+    return file.exists() &&
+           file.lastModified().secsTo(QDateTime::currentDateTime()) > UNWRITTEN_LOCK_AGE_S;
 }
 
 // The user the peer of a connected local socket runs as.
@@ -75,7 +89,12 @@ SingleInstance::Claim SingleInstance::claim() {
     lock_ = std::make_unique<QLockFile>(lock_path());
     // A running game's lock never grows stale with age, only when its process is gone.
     lock_->setStaleLockTime(0);
-    if (lock_->tryLock(0)) {
+    bool ours = lock_->tryLock(0);
+    if (!ours && lock_->error() == QLockFile::LockFailedError && unreadable_and_old(*lock_)) {
+        lock_->removeStaleLockFile();
+        ours = lock_->tryLock(0);
+    }
+    if (ours) {
         listen();
         return Claim::Ours;
     }
@@ -90,7 +109,8 @@ std::optional<int> SingleInstance::claim_or_explain() {
         case Claim::Ours:
             return std::nullopt;
         case Claim::HandedOver:
-            std::printf("Brassvale is already running; its window has been brought to the front.\n");
+            std::printf(
+                "Brassvale is already running; its window has been brought to the front.\n");
             return 0;
         case Claim::HeldElsewhere:
             std::fprintf(stderr,

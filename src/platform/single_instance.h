@@ -2,8 +2,8 @@
 // One game per save. Two copies on the same data folder would both autosave, the last writer
 // silently discarding the other's progress, so the first copy holds a lock file in the folder for
 // its whole run. A later start leaves the save alone: it asks the running copy, over a local
-// socket named after the folder, to bring its window to the front, and ends. A lock left by a copy that was killed names
-// a process that no longer runs, and is taken over.
+// socket named after the folder, to bring its window to the front, and ends. A lock left by a copy
+// that was killed names a process that no longer runs, and is taken over.
 
 #include <QString>
 

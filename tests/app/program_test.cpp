@@ -1,62 +1,11 @@
 // The game program itself, run as a separate process on the offscreen platform with a data
 // directory of its own.
-#include <gtest/gtest.h>
-
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QTemporaryDir>
-#include <QTest>
-#include <csignal>
+
+#include "app/game_program.h"
 
 namespace {
-
-class GameProgram : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        program_ = QStringLiteral(BRASSVALE_TEST_OUTPUT_DIR "/brassvale");
-        if (!QFileInfo(program_).isExecutable()) GTEST_SKIP() << "the game program is not built";
-        ASSERT_TRUE(data_.isValid());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_DATA_HOME", data_.path());
-        env.remove("BRASSVALE_PROBE_STARTUP");
-        process_.setProcessEnvironment(env);
-    }
-    void TearDown() override {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(5000);
-        }
-    }
-    QString save_file() const { return data_.path() + "/brassvale/brassvale.json"; }
-    // Starts the game and waits until it has taken over SIGTERM, which it does once the
-    // window and the lifecycle wiring stand.
-    void start_and_settle() {
-        process_.start(program_, {});
-        ASSERT_TRUE(process_.waitForStarted(10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return catches_sigterm(process_.processId()); }, 30000));
-        ASSERT_EQ(process_.state(), QProcess::Running);
-    }
-    // Whether the kernel lists a handler of the process for SIGTERM.
-    static bool catches_sigterm(qint64 pid) {
-        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-        if (!status.open(QIODevice::ReadOnly)) return false;
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (!line.startsWith("SigCgt:")) continue;
-            const qulonglong mask = line.mid(7).trimmed().toULongLong(nullptr, 16);
-            return (mask >> (SIGTERM - 1)) & 1;
-        }
-        return false;
-    }
-
-    QString program_;
-    QTemporaryDir data_;
-    QProcess process_;
-};
 
 TEST_F(GameProgram, TerminationSignalSavesTheGameAndEndsIt) {
     start_and_settle();
