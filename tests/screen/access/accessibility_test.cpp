@@ -62,44 +62,11 @@ class AccessibilityTest : public MainFixture {
         return m;
     }
 
-    static QAccessibleInterface* root(QWidget* w) {
-        return QAccessible::queryAccessibleInterface(w);
-    }
-
-    // Every interface under iface that a reader can see, depth first.
-    static void walk(QAccessibleInterface* iface,
-                     const std::function<void(QAccessibleInterface*)>& visit) {
-        if (!iface || !iface->isValid() || iface->state().invisible) return;
-        visit(iface);
-        for (int i = 0; i < iface->childCount(); ++i)
-            walk(iface->child(i), visit);
-    }
-
-    // The first interface under the window whose name starts with prefix.
-    QAccessibleInterface* find(const QString& prefix) {
-        QAccessibleInterface* found = nullptr;
-        walk(root(screen.get()), [&](QAccessibleInterface* i) {
-            if (!found && i->text(QAccessible::Name).startsWith(prefix)) found = i;
-        });
-        return found;
-    }
-
-    static void press(QAccessibleInterface* iface) {
-        ASSERT_NE(iface, nullptr);
-        QAccessibleActionInterface* action = iface->actionInterface();
-        ASSERT_NE(action, nullptr) << iface->text(QAccessible::Name).toStdString();
-        ASSERT_TRUE(action->actionNames().contains(QAccessibleActionInterface::pressAction()));
-        action->doAction(QAccessibleActionInterface::pressAction());
-        settle();
-    }
-};
-
-TEST_F(AccessibilityTest, EveryControlOfEveryTabHasANameARoleAndAPress) {
-    Main& m = open_late();
-    for (int tab = 0; tab < Main::TAB_COUNT; ++tab) {
-        SCOPED_TRACE(std::string(Main::TAB_NAMES[static_cast<size_t>(tab)]));
-        m._set_tab(tab);
-        settle();
+    // Walks the whole tree from the window: every text a reader meets has a name, every control
+    // a name, its role and a press, and the walk reaches every button on screen. Returns the
+    // number of controls met.
+    int check_tree() {
+        Main& m = *screen;
         std::set<const QObject*> reached;
         int controls = 0;
         walk(root(&m), [&](QAccessibleInterface* i) {
@@ -141,8 +108,62 @@ TEST_F(AccessibilityTest, EveryControlOfEveryTabHasANameARoleAndAPress) {
             }
         }
         EXPECT_TRUE(reached.count(m.stage()));
-        EXPECT_GT(controls, Main::TAB_COUNT + 2) << "tabs, settings, anvil and the tab's own";
+        return controls;
     }
+
+    static QAccessibleInterface* root(QWidget* w) {
+        return QAccessible::queryAccessibleInterface(w);
+    }
+
+    // Every interface under iface that a reader can see, depth first.
+    static void walk(QAccessibleInterface* iface,
+                     const std::function<void(QAccessibleInterface*)>& visit) {
+        if (!iface || !iface->isValid() || iface->state().invisible) return;
+        visit(iface);
+        for (int i = 0; i < iface->childCount(); ++i)
+            walk(iface->child(i), visit);
+    }
+
+    // The first interface under the window whose name starts with prefix.
+    QAccessibleInterface* find(const QString& prefix) {
+        QAccessibleInterface* found = nullptr;
+        walk(root(screen.get()), [&](QAccessibleInterface* i) {
+            if (!found && i->text(QAccessible::Name).startsWith(prefix)) found = i;
+        });
+        return found;
+    }
+
+    static void press(QAccessibleInterface* iface) {
+        ASSERT_NE(iface, nullptr);
+        QAccessibleActionInterface* action = iface->actionInterface();
+        ASSERT_NE(action, nullptr) << iface->text(QAccessible::Name).toStdString();
+        ASSERT_TRUE(action->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        action->doAction(QAccessibleActionInterface::pressAction());
+        settle();
+    }
+};
+
+TEST_F(AccessibilityTest, EveryControlOfEveryTabHasANameARoleAndAPress) {
+    Main& m = open_late();
+    for (int tab = 0; tab < Main::TAB_COUNT; ++tab) {
+        SCOPED_TRACE(std::string(Main::TAB_NAMES[static_cast<size_t>(tab)]));
+        m._set_tab(tab);
+        settle();
+        EXPECT_GT(check_tree(), Main::TAB_COUNT + 2) << "tabs, settings, anvil and the tab's own";
+    }
+}
+
+TEST_F(AccessibilityTest, EveryControlOfTheDialogsHasANameARoleAndAPress) {
+    game.pending_offline = OfflineReport{20 * 3600, 4.56e6, true};
+    Main& m = open_late();
+    ASSERT_TRUE(m.dialog_open()) << "the welcome back";
+    check_tree();
+    m._show_settings();
+    settle();
+    check_tree();
+    m._confirm(QStringLiteral("Delve deeper for +12 runestones?"), [] {});
+    settle();
+    check_tree();
 }
 
 TEST_F(AccessibilityTest, ReadoutsAndButtonsSayWhatTheyShowInWords) {
