@@ -28,6 +28,7 @@
 #include "platform/startup_probe.h"
 #include "platform/termination_signals.h"
 #include "platform/vibrator.h"
+#include "platform/window_visibility.h"
 #include "screen/art/art_resources.h"
 #include "screen/frame/main.h"
 #include "sfx/sfx.h"
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
 
     FrameLoop loop;
     loop.add_step([&game](double d) { game.tick(d); });
-    loop.add_step([&main](double d) { main.tick(d); });
+    loop.add_step([&main](double d) { main.tick(d); }, FrameLoop::When::Visible);
 
     new SafeAreaFeed(main, [&main](QRect safe) { main.set_safe_area(safe); });
     new AfterFirstFrame(main, [&sfx] { sfx.start(); });
@@ -113,6 +114,12 @@ int main(int argc, char** argv) {
     };
     follow_screen(window->screen());
     QObject::connect(window, &QWindow::screenChanged, &loop, follow_screen);
+    // Unseen, only the model ticks, at a slow beat; seen again, the whole screen catches up.
+    WindowVisibility seen(window, [&loop, &main](bool visible) {
+        loop.set_visible(visible);
+        if (visible) main.refresh_all();
+    });
+    loop.set_visible(seen.visible());
     loop.start();
 
     const int status = app.exec();

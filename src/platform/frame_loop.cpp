@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 
@@ -23,7 +24,10 @@ constexpr double MAX_RATE = 1000.0;
 
 }  // namespace
 
-FrameLoop::FrameLoop(QObject* parent) : FrameLoop(monotonic_clock(), parent) {}
+FrameLoop::FrameLoop(QObject* parent) : FrameLoop(monotonic_clock(), parent) {
+    if (const char* fixed = std::getenv("BRASSVALE_FRAME_SECONDS"))
+        set_fixed_delta(std::strtod(fixed, nullptr));
+}
 
 FrameLoop::FrameLoop(Clock clock, QObject* parent) : QObject(parent), clock_(std::move(clock)) {
     timer_.setSingleShot(true);
@@ -31,8 +35,24 @@ FrameLoop::FrameLoop(Clock clock, QObject* parent) : QObject(parent), clock_(std
     connect(&timer_, &QTimer::timeout, this, &FrameLoop::on_timeout);
 }
 
-void FrameLoop::add_step(Step step) {
-    steps_.push_back(std::move(step));
+void FrameLoop::add_step(Step step, When when) {
+    steps_.push_back({std::move(step), when});
+}
+
+void FrameLoop::set_visible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    if (!running_) return;
+    // A fresh beat at the new pace: shown again, the screen catches up within one frame rather
+    // than waiting out the slow beat.
+    const double now = clock_();
+    deadline_ = now + beat();
+    schedule(now);
+}
+
+void FrameLoop::set_fixed_delta(double seconds) {
+    // No more than a second, like any frame the model is handed.
+    fixed_delta_ = std::isfinite(seconds) && seconds > 0 ? std::min(seconds, 1.0) : 0;
 }
 
 void FrameLoop::set_rate(double hz) {
@@ -42,7 +62,7 @@ void FrameLoop::set_rate(double hz) {
 
 void FrameLoop::start() {
     last_ = clock_();
-    deadline_ = last_ + period_;
+    deadline_ = last_ + beat();
     running_ = true;
     schedule(last_);
 }
@@ -54,11 +74,11 @@ void FrameLoop::stop() {
 
 void FrameLoop::run_frame() {
     const double now = clock_();
-    const double delta = std::max(now - last_, 0.0);
+    const double delta = fixed_delta_ > 0 ? fixed_delta_ : std::max(now - last_, 0.0);
     last_ = now;
     ++frames_;
-    for (const Step& step : steps_)
-        step(delta);
+    for (const Entry& e : steps_)
+        if (visible_ || e.when == When::Always) e.step(delta);
 }
 
 int FrameLoop::wait_ms(double now, double deadline) {
@@ -74,13 +94,16 @@ void FrameLoop::on_timeout() {
     // add up; after a stall (a long frame, the machine waking up) start a fresh beat instead of
     // running the missed frames back to back.
     const double now = clock_();
-    deadline_ += period_;
-    if (deadline_ < now) deadline_ = now + period_;
+    deadline_ += beat();
+    if (deadline_ < now) deadline_ = now + beat();
     schedule(now);
 }
 
 void FrameLoop::schedule(double now) {
-    if (running_) timer_.start(wait_ms(now, deadline_));
+    if (!running_) return;
+    // Unseen, a beat may come a little late if that lets the system wake less often.
+    timer_.setTimerType(visible_ ? Qt::PreciseTimer : Qt::CoarseTimer);
+    timer_.start(wait_ms(now, deadline_));
 }
 
 }  // namespace brassvale

@@ -135,5 +135,78 @@ TEST(FrameLoop, StoppedLoopRunsNoMoreFrames) {
     EXPECT_FALSE(loop.running());
 }
 
+TEST(FrameLoop, UnseenOnlyTheStepsThatAlwaysRunAreRun) {
+    auto clock = std::make_shared<ScriptedClock>(ScriptedClock{{0.0, 0.25, 0.5, 0.75}});
+    FrameLoop loop([clock] { return (*clock)(); });
+    std::vector<std::string> calls;
+    loop.add_step([&](double) { calls.push_back("model"); });
+    loop.add_step([&](double) { calls.push_back("screen"); }, FrameLoop::When::Visible);
+    loop.start();
+    loop.stop();
+    loop.set_visible(false);
+    loop.run_frame();
+    loop.set_visible(true);
+    loop.run_frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"model", "model", "screen"}));
+    EXPECT_TRUE(loop.visible());
+}
+
+TEST(FrameLoop, UnseenTheBeatSlowsToAFewTimesASecond) {
+    FrameLoop loop;
+    loop.set_rate(100);
+    EXPECT_NEAR(loop.beat(), 0.01, 1e-12);
+    loop.set_visible(false);
+    EXPECT_NEAR(loop.beat(), 1.0 / FrameLoop::HIDDEN_RATE, 1e-12);
+    EXPECT_LE(FrameLoop::HIDDEN_RATE, 5.0);
+    loop.set_visible(true);
+    EXPECT_NEAR(loop.beat(), 0.01, 1e-12);
+}
+
+TEST(FrameLoop, AnUnseenLoopRunsAtTheSlowBeatAndCatchesUpWhenSeenAgain) {
+    FrameLoop loop;
+    loop.set_rate(100);
+    double ticked = 0;
+    int screen_frames = 0;
+    loop.add_step([&](double d) { ticked += d; });
+    loop.add_step([&](double) { ++screen_frames; }, FrameLoop::When::Visible);
+    loop.set_visible(false);
+    loop.start();
+    QTest::qWait(600);
+    // Two beats in 0.6 s at four a second (a loaded machine may run fewer, never more); the
+    // model is still handed all the time that passed.
+    EXPECT_GE(loop.frames(), 1);
+    EXPECT_LE(loop.frames(), 3);
+    EXPECT_GT(ticked, 0.2);
+    EXPECT_EQ(screen_frames, 0);
+    // Seen again, frames come at the display's rate at once, not after the slow beat's wait.
+    loop.set_visible(true);
+    QTest::qWait(120);
+    loop.stop();
+    EXPECT_GE(screen_frames, 3);
+}
+
+TEST(FrameLoop, AFixedFrameLengthReplacesTheMeasuredOne) {
+    struct Case {
+        double fixed;
+        double expected;  // delta of a frame 0.5 s after the start
+    };
+    const Case cases[] = {{1.0 / 60, 1.0 / 60},
+                          {0.0, 0.5},
+                          {-1.0, 0.5},
+                          {std::numeric_limits<double>::quiet_NaN(), 0.5},
+                          {5.0, 1.0}};
+    for (const Case& c : cases) {
+        auto clock = std::make_shared<ScriptedClock>(ScriptedClock{{2.0, 2.5}});
+        FrameLoop loop([clock] { return (*clock)(); });
+        double delta = -1;
+        loop.add_step([&](double d) { delta = d; });
+        loop.set_fixed_delta(c.fixed);
+        loop.start();
+        loop.stop();
+        loop.run_frame();
+        EXPECT_NEAR(delta, c.expected, 1e-12) << "fixed " << c.fixed;
+    }
+}
+
 }  // namespace
 }  // namespace brassvale

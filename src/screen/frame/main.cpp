@@ -152,6 +152,16 @@ void Main::tick(double delta) {
     if (_back_t > 0) _back_t -= delta;
 }
 
+void Main::refresh_all() {
+    if (!_started) return;
+    _refresh_t = 0;
+    _update_header();
+    _refresh_rows();
+    _update_tab_dots();
+    _stage->_update_goal();
+    update();
+}
+
 void Main::on_back_requested() {
     if (dialog_open()) {
         _close_overlay();

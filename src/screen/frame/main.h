@@ -82,6 +82,9 @@ class Main : public QWidget {
     void start();
     // Once per frame, after the model's tick.
     void tick(double delta);
+    // Brings every text, row and picture up to date at once, after a time without frames (the
+    // window was not to be seen).
+    void refresh_all();
     // The handheld back button (Escape on a desktop, delivered by the platform's BackKey).
     void on_back_requested();
     void show_toast(const QString& msg);

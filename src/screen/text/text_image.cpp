@@ -31,8 +31,13 @@ void TextImage::render(const QString& text, QSizeF box_px, const TextLook& look,
     const double w = text_width_ + 2 * pad;
     const double h = metrics.height() + 2 * pad;
     const QSize device(static_cast<int>(std::ceil(w * dpr)), static_cast<int>(std::ceil(h * dpr)));
-    if (image_.size() != device || image_.devicePixelRatio() != dpr) {
-        image_ = QImage(device, QImage::Format_ARGB32_Premultiplied);
+    // The picture only ever grows, so a text rewritten every frame draws into the same memory;
+    // whatever of it the text does not cover stays transparent.
+    if (image_.width() < device.width() || image_.height() < device.height() ||
+        image_.devicePixelRatio() != dpr) {
+        const QSize grown =
+            image_.devicePixelRatio() == dpr ? device.expandedTo(image_.size()) : device;
+        image_ = QImage(grown, QImage::Format_ARGB32_Premultiplied);
         image_.setDevicePixelRatio(dpr);
     }
     image_.fill(Qt::transparent);

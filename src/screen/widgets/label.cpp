@@ -6,7 +6,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "screen/text/glyph_masks.h"
+
 namespace brassvale {
+
+namespace {
+
+// The glyph pictures every outlined label is put together from (the screen's thread only).
+GlyphMasks& label_glyphs() {
+    static GlyphMasks masks;
+    return masks;
+}
+
+bool same(Rgba a, Rgba b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+}  // namespace
 
 Label::Label(const LayoutUnits& units, const QString& text, double size, Rgba color,
              Qt::Alignment align, QWidget* parent)
@@ -94,6 +110,9 @@ void Label::paintEvent(QPaintEvent* e) {
         return;
     }
     QPainter p(this);
+    // One line of outlined text is a picture, made once per text: a readout rewritten every
+    // frame costs a few byte loops, and a repaint of an unchanged one a copy.
+    if (outline_ > 0 && paint_outlined_line(p)) return;
     p.setRenderHint(QPainter::Antialiasing);
     p.setFont(font());
     const QRect r = contentsRect();
@@ -104,6 +123,46 @@ void Label::paintEvent(QPaintEvent* e) {
         p.drawText(r, static_cast<int>(alignment()), shown);
         return;
     }
+    paint_outlined_layout(p, shown);
+}
+
+bool Label::paint_outlined_line(QPainter& p) {
+    const Qt::Alignment h = alignment() & Qt::AlignHorizontal_Mask;
+    const Qt::Alignment v = alignment() & Qt::AlignVertical_Mask;
+    if (wordWrap() || (h != Qt::AlignLeft && h != Qt::AlignHCenter) || v != Qt::AlignVCenter ||
+        text().contains(QLatin1Char('\n')))
+        return false;
+    const QRect r = contentsRect();
+    const qreal dpr = devicePixelRatioF();
+    const double width = units_.pxf(outline_);
+    if (text() != outlined_source_ || r.size() != outlined_box_ || font() != outlined_font_ ||
+        !same(color_, outlined_color_) || dpr != outlined_dpr_ || width != outlined_width_ ||
+        h != outlined_align_) {
+        outlined_align_ = h;
+        outlined_source_ = text();
+        outlined_box_ = r.size();
+        outlined_font_ = font();
+        outlined_color_ = color_;
+        outlined_dpr_ = dpr;
+        outlined_width_ = width;
+        const QString shown =
+            cut_ ? fontMetrics().elidedText(text(), Qt::ElideRight, r.width()) : text();
+        TextLook look;
+        look.font = font();
+        look.color = qcolor(color_);
+        look.outline = qcolor(C_OUTLINE);
+        look.outline_px = width;
+        look.centered = h == Qt::AlignHCenter;
+        look.glyphs = &label_glyphs();
+        outlined_.render(shown, QSizeF(r.size()), look, dpr);
+        ++outline_pictures_;
+    }
+    outlined_.draw(p, QPointF(r.topLeft()));
+    return true;
+}
+
+void Label::paint_outlined_layout(QPainter& p, const QString& shown) {
+    const QRect r = contentsRect();
     // Outlined text: laid out once, drawn in the outline colour around a small circle, then in
     // its own colour on top. The glyphs come from the font's cache, which stays cheap for a text
     // that changes every frame, where stroking glyph paths would load every outline anew.

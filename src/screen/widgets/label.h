@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "screen/text/text_image.h"
 #include "screen/widgets/layout_units.h"
 #include "screen/widgets/palette.h"
 #include "screen/widgets/unit_sized.h"
@@ -32,12 +33,18 @@ class Label : public QLabel, public UnitSized {
     // to fit a wider text, so a new text repaints the label without laying out its neighbours.
     void set_steady(bool steady);
     void apply_units() override;
+    // How many times the outlined line's picture has been made (for tests).
+    int outline_pictures() const { return outline_pictures_; }
 
   protected:
     void paintEvent(QPaintEvent* e) override;
 
   private:
     void fit_steady(bool allow_shrink);
+    // Draws a one-line outlined text from its picture, made again only when the text, its look
+    // or its box changed; false when the text is not one that the picture can show.
+    bool paint_outlined_line(QPainter& p);
+    void paint_outlined_layout(QPainter& p, const QString& shown);
     const LayoutUnits& units_;
     double size_;
     bool bold_ = false;
@@ -46,6 +53,16 @@ class Label : public QLabel, public UnitSized {
     bool cut_ = false;
     bool steady_ = false;
     std::string last_;
+    // The outlined line as last drawn, and what it was drawn from.
+    TextImage outlined_;
+    QString outlined_source_;
+    QSize outlined_box_;
+    QFont outlined_font_;
+    Rgba outlined_color_{};
+    qreal outlined_dpr_ = 0;
+    double outlined_width_ = -1;
+    Qt::Alignment outlined_align_;
+    int outline_pictures_ = 0;
 };
 
 }  // namespace brassvale

@@ -239,5 +239,26 @@ TEST_F(MainFrameTest, AStrikeOnTheStageDrawsFromTheModelOnlyWhatATapDraws) {
     EXPECT_GT(draws, 0);
 }
 
+TEST_F(MainFrameTest, AfterFramesWithoutTheScreenOneRefreshBringsEverythingUpToDate) {
+    Main& m = open();
+    frames(3, 1.0 / 60);
+    // While the window cannot be seen only the model ticks.
+    game.gold = 5000;
+    game.gems = 77;
+    game.owned["prospector"] = 12;
+    for (int i = 0; i < 40; ++i)
+        game.tick(0.25);
+    const QString gems = QString::number(game.gems);
+    EXPECT_EQ(find_label(&m, gems), nullptr);
+    m.refresh_all();
+    settle();
+    EXPECT_NE(find_label(&m, gems), nullptr);
+    EXPECT_NE(find_label(&m, QString::fromStdString(Fmt::num(game.gold))), nullptr);
+    bool owned_row = false;
+    for (Label* l : m.list_content()->findChildren<Label*>())
+        owned_row = owned_row || l->text().startsWith(QStringLiteral("Owned 12 "));
+    EXPECT_TRUE(owned_row);
+}
+
 }  // namespace
 }  // namespace brassvale::testing

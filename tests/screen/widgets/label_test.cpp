@@ -1,0 +1,125 @@
+// Outlined labels: drawn as a text in its colour over a dark outline, from a picture made once
+// per text and look, so repaints of an unchanged label only copy it.
+
+#include "screen/widgets/label.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+
+#include "screen/art/art_resources.h"
+#include "screen/support/main_fixture.h"
+
+namespace brassvale::testing {
+namespace {
+
+class OutlinedLabelTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        load_art_resources();
+        units.set_window_height(960);
+        window.resize(300, 80);
+        label = new Label(units, QStringLiteral("12.34K"), 50, C_GOLD,
+                          Qt::AlignLeft | Qt::AlignVCenter, &window);
+        label->set_outline(4);
+        label->setGeometry(0, 0, 300, 80);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    // The label as it paints now.
+    QImage picture() { return label->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    LayoutUnits units;
+    QWidget window;
+    Label* label = nullptr;
+};
+
+bool near(QRgb p, Rgba c, int tolerance = 24) {
+    const QColor q = qcolor(c);
+    return std::abs(qRed(p) - q.red()) <= tolerance &&
+           std::abs(qGreen(p) - q.green()) <= tolerance &&
+           std::abs(qBlue(p) - q.blue()) <= tolerance;
+}
+
+// Pixels close to a colour.
+int count_near(const QImage& image, Rgba c) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += near(image.pixel(x, y), c);
+    return n;
+}
+
+TEST_F(OutlinedLabelTest, RepaintsOfAnUnchangedLabelReuseItsPicture) {
+    label->repaint();
+    const int made = label->outline_pictures();
+    EXPECT_GE(made, 1);
+    for (int i = 0; i < 5; ++i)
+        label->repaint();
+    EXPECT_EQ(label->outline_pictures(), made);
+}
+
+TEST_F(OutlinedLabelTest, ANewTextOrColourMakesThePictureOnceMore) {
+    label->repaint();
+    const int made = label->outline_pictures();
+    label->set_text_utf8("12.35K");
+    label->repaint();
+    label->repaint();
+    EXPECT_EQ(label->outline_pictures(), made + 1);
+    label->set_color(C_GEM);
+    label->repaint();
+    EXPECT_EQ(label->outline_pictures(), made + 2);
+}
+
+TEST_F(OutlinedLabelTest, TheTextIsDrawnInItsColourOverADarkOutline) {
+    const QImage before = picture();
+    EXPECT_GT(count_near(before, C_GOLD), 200);
+    EXPECT_GT(count_near(before, C_OUTLINE), 100);
+    label->set_text_utf8("99");
+    const QImage after = picture();
+    EXPECT_NE(before, after);
+    // A shorter text covers less.
+    EXPECT_LT(count_near(after, C_GOLD), count_near(before, C_GOLD));
+}
+
+TEST_F(OutlinedLabelTest, ACentredTextSitsInTheMiddleOfItsBox) {
+    label->setAlignment(Qt::AlignCenter);
+    const QImage image = picture();
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (near(image.pixel(x, y), C_GOLD)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    ASSERT_GT(right, left);
+    EXPECT_NEAR((left + right) / 2.0, image.width() / 2.0, 4.0);
+}
+
+using HeaderGoldTest = MainFixture;
+
+TEST_F(HeaderGoldTest, TheGoldReadoutIsRedrawnOnlyWhenItsTextChanges) {
+    Main& m = open();
+    Label* gold = nullptr;
+    for (Label* l : m.findChildren<Label*>())
+        if (l->text() == QStringLiteral("0") && l->outline() > 0) gold = l;
+    ASSERT_NE(gold, nullptr);
+    frames(3, 1.0 / 60);
+    gold->repaint();
+    const int made = gold->outline_pictures();
+    frames(10, 1.0 / 60);
+    m.repaint();
+    EXPECT_EQ(gold->outline_pictures(), made);
+    game.gold = 1234;
+    frames(1, 1.0 / 60);
+    m.repaint();
+    EXPECT_EQ(gold->text(), QStringLiteral("1.23K"));
+    EXPECT_EQ(gold->outline_pictures(), made + 1);
+}
+
+}  // namespace
+}  // namespace brassvale::testing
