@@ -85,6 +85,8 @@ QWidget* Main::_build_smelting_card() {
         auto* row = new UnitBox(QBoxLayout::LeftToRight, _units, 6, chip);
         row->addWidget(new ColorDot(_units, o.color, ORE_DOT), 0, Qt::AlignVCenter);
         Label* text = _label(qstr(o.name), SMALL_SIZE, C_TEXT);
+        // The stock changes on every refresh: the chip keeps its size unless the text outgrows it.
+        text->keep_size();
         row->addWidget(text, 0, Qt::AlignVCenter);
         flow->addWidget(chip);
         ore_chips[i] = chip;
@@ -117,7 +119,10 @@ QWidget* Main::_build_smelting_card() {
         name->set_bold(true);
         texts->addWidget(name);
         Label* info = _label(QString(), SMALL_SIZE, C_MUTED);
-        texts->addWidget(info);
+        // Kept at its size while the numbers tick over; aligned so that the fixed width does not
+        // narrow the column.
+        info->keep_size();
+        texts->addWidget(info, 0, Qt::AlignLeft);
         row->addLayout(texts, 1);
         auto* toggle = new Button(_units);
         _style_button(toggle, C_ACCENT, SWITCH_FONT);

@@ -179,7 +179,9 @@ QWidget* Main::_build_quest_group(std::string_view kind) {
     auto* card = new Panel(_units, _flat_shared(C_PANEL, 14));
     auto* box = new UnitBox(QBoxLayout::TopToBottom, _units, 12, card);
     Label* reset = _label(QString(), LINE_SIZE, C_MUTED);
-    box->addWidget(reset);
+    // Counts down every second: the card keeps its layout while the text fits.
+    reset->keep_size();
+    box->addWidget(reset, 0, Qt::AlignLeft);
 
     for (const std::shared_ptr<Quest>& q : quests) {
         if (!q) continue;
@@ -189,7 +191,8 @@ QWidget* Main::_build_quest_group(std::string_view kind) {
         text->setWordWrap(true);
         column->addWidget(text);
         Label* progress = _label(QString(), LINE_SIZE, C_MUTED);
-        column->addWidget(progress);
+        progress->keep_size();
+        column->addWidget(progress, 0, Qt::AlignLeft);
         Bar* bar = _bar(C_GEM, QUEST_BAR_H);
         column->addWidget(bar);
         row->addLayout(column, 1);

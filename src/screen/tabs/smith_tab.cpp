@@ -63,7 +63,9 @@ QWidget* Main::_build_level_card() {
         _desc(QStringLiteral("Earn XP by tapping, building, upgrading and delivering contracts. "
                              "Every level grants a skill point. Skills are permanent.")));
     Label* xp_line = _label(QString(), XP_LINE_SIZE, C_MUTED);
-    col->addWidget(xp_line);
+    // Rewritten as the XP grows: the card keeps its layout while the text fits.
+    xp_line->keep_size();
+    col->addWidget(xp_line, 0, Qt::AlignLeft);
     Bar* bar = _bar(C_XP, XP_BAR_H);
     col->addWidget(bar);
 

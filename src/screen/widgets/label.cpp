@@ -72,36 +72,71 @@ bool Label::set_text_utf8(std::string_view text) {
     if (text == last_) return false;
     last_.assign(text);
     setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    if (steady_) fit_steady(false);
+    if (steady_ != Steady::No) fit_steady(false);
     return true;
 }
 
 void Label::set_steady(bool steady) {
-    steady_ = steady;
-    if (steady_) fit_steady(true);
+    steady_ = steady ? Steady::FontHeight : Steady::No;
+    if (steady) fit_steady(true);
+}
+
+void Label::keep_size() {
+    steady_ = Steady::AsLabel;
+    fit_steady(true);
 }
 
 void Label::fit_steady(bool allow_shrink) {
     const QMargins m = contentsMargins();
     const QFontMetrics fm(font());
     // Summed per character: the advances of single characters are cached by the font, where
-    // measuring the whole text would shape it again every frame. Kerning only narrows it.
+    // measuring the whole text would shape it again every frame. Kerning only narrows it. Every
+    // digit counts as wide as the widest, so that a number ticking over keeps its box and only
+    // a longer one widens it.
+    if (widest_digit_ < 0)
+        for (char d = '0'; d <= '9'; ++d)
+            widest_digit_ = std::max(widest_digit_, fm.horizontalAdvance(QLatin1Char(d)));
     int advance = 0;
     for (const QChar c : text())
-        advance += fm.horizontalAdvance(c);
+        advance += c.isDigit() ? widest_digit_ : fm.horizontalAdvance(c);
     const int w = advance + m.left() + m.right() + 2;
-    const int h = fm.height() + m.top() + m.bottom();
+    // A row's line keeps the height the layout gave it as a plain label (the bounds of one
+    // line, which no text changes); a header readout has the font's height.
+    const int line_h =
+        steady_ == Steady::AsLabel
+            ? fm.boundingRect(
+                    0, 0, 1 << 20, 2000,
+                    static_cast<int>(alignment() & ~(Qt::AlignVCenter | Qt::AlignHCenter)),
+                    QStringLiteral("0"))
+                  .height()
+            : fm.height();
+    const int h = line_h + m.top() + m.bottom();
     // A fixed size keeps the layout from being asked again when only the text changes.
     if (allow_shrink || w > maximumWidth() || maximumWidth() != minimumWidth()) setFixedWidth(w);
     if (h != maximumHeight() || h != minimumHeight()) setFixedHeight(h);
 }
 
+int Label::heightForWidth(int width) const {
+    if (!wordWrap()) return QLabel::heightForWidth(width);
+    const QString t = text();
+    const QMargins m = contentsMargins();
+    if (width != hfw_width_ || t != hfw_text_ || font() != hfw_font_ || m != hfw_margins_) {
+        hfw_height_ = QLabel::heightForWidth(width);
+        hfw_width_ = width;
+        hfw_text_ = t;
+        hfw_font_ = font();
+        hfw_margins_ = m;
+    }
+    return hfw_height_;
+}
+
 void Label::apply_units() {
     setFont(unit_font(units_, size_, bold_));
+    widest_digit_ = -1;
     // Room for the outline, so that it is not clipped at the label's edges.
     const int o = outline_ > 0 ? units_.px(outline_) : 0;
     setContentsMargins(o, 0, o, 0);
-    if (steady_) fit_steady(true);
+    if (steady_ != Steady::No) fit_steady(true);
 }
 
 void Label::paintEvent(QPaintEvent* e) {

@@ -32,7 +32,14 @@ class Label : public QLabel, public UnitSized {
     // For a one-line text rewritten every frame: the label keeps a fixed size that only grows
     // to fit a wider text, so a new text repaints the label without laying out its neighbours.
     void set_steady(bool steady);
+    // The same for a line of a list row whose numbers tick over: its height stays the one a
+    // plain label of one line has, so the row looks as it would without it. Align it in its
+    // layout (Qt::AlignLeft) so that its fixed width does not narrow its column.
+    void keep_size();
     void apply_units() override;
+    // A wrapped text's height for a width, kept until its text, font, margins or the width
+    // change: a layout asks it of every description in the list each time it runs.
+    int heightForWidth(int width) const override;
     // How many times the outlined line's picture has been made (for tests).
     int outline_pictures() const { return outline_pictures_; }
 
@@ -51,7 +58,9 @@ class Label : public QLabel, public UnitSized {
     Rgba color_;
     double outline_ = 0;
     bool cut_ = false;
-    bool steady_ = false;
+    enum class Steady { No, FontHeight, AsLabel };
+    Steady steady_ = Steady::No;
+    int widest_digit_ = -1;  // advance of the font's widest digit; -1 until measured
     std::string last_;
     // The outlined line as last drawn, and what it was drawn from.
     TextImage outlined_;
@@ -63,6 +72,12 @@ class Label : public QLabel, public UnitSized {
     double outlined_width_ = -1;
     Qt::Alignment outlined_align_;
     int outline_pictures_ = 0;
+    // The last height for a width given, and what it was worked out from.
+    mutable int hfw_width_ = -1;
+    mutable int hfw_height_ = 0;
+    mutable QString hfw_text_;
+    mutable QFont hfw_font_;
+    mutable QMargins hfw_margins_;
 };
 
 }  // namespace brassvale

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include "screen/support/main_fixture.h"
+#include "support/late_game.h"
 
 namespace brassvale::testing {
 namespace {
@@ -241,6 +242,61 @@ TEST_F(MainListTest, EveryTabListsItsPlaceholderCard) {
         m._set_tab(tab);
         EXPECT_FALSE(m.list_content()->findChildren<Panel*>().isEmpty()) << tab;
     }
+}
+
+}  // namespace
+}  // namespace brassvale::testing
+
+namespace brassvale::testing {
+namespace {
+
+// Counts the layout requests that reach widgets inside the list.
+class LayoutRequests : public QObject {
+  public:
+    explicit LayoutRequests(QWidget* root) : root_(root) { qApp->installEventFilter(this); }
+    ~LayoutRequests() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::LayoutRequest && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w == root_ || root_->isAncestorOf(w)) ++count;
+        }
+        return false;
+    }
+
+  private:
+    QWidget* root_;
+};
+
+using ListRefreshTest = MainFixture;
+
+TEST_F(ListRefreshTest, RefreshingChangingStocksAndIngotsLaysNothingOutAgain) {
+    make_late_game(game);
+    Main& m = open();
+    frames(30, 1.0 / 60);
+    // Stocks in the millions: the chips and lines grow once to fit the longer numbers.
+    auto raise = [this](int step) {
+        for (auto& [id, amount] : game.ore)
+            amount = 1.0e6 * step + 1.0e4 * step;
+        for (auto& [id, n] : game.ingots)
+            n = 1000 * step + 7 * step;
+    };
+    raise(1);
+    m._refresh_rows();
+    // Layout requests go up the tree one posted event at a time.
+    for (int i = 0; i < 6; ++i)
+        settle();
+    LayoutRequests requests(m.list_content());
+    // Then they change on every refresh, as a late game's smelting card does, and the list
+    // stays as it is laid out.
+    for (int step = 2; step <= 6; ++step) {
+        raise(step);
+        m._refresh_rows();
+        settle();
+    }
+    EXPECT_EQ(requests.count, 0);
 }
 
 }  // namespace

@@ -100,6 +100,28 @@ TEST_F(OutlinedLabelTest, ACentredTextSitsInTheMiddleOfItsBox) {
     EXPECT_NEAR((left + right) / 2.0, image.width() / 2.0, 4.0);
 }
 
+TEST(WrappedLabel, HeightForAWidthFollowsTheTextTheFontAndTheWidth) {
+    load_art_resources();
+    LayoutUnits units;
+    units.set_window_height(960);
+    Label label(units, QStringLiteral("A stout dwarf with a pickaxe and a nose for gold."), 17,
+                C_MUTED);
+    label.setWordWrap(true);
+    const int wide = label.heightForWidth(600);
+    const int narrow = label.heightForWidth(120);
+    EXPECT_GT(narrow, wide);
+    EXPECT_EQ(label.heightForWidth(600), wide);
+    EXPECT_EQ(label.heightForWidth(120), narrow);
+    // A longer text wraps onto more lines at the same width.
+    label.setText(label.text() + label.text() + label.text());
+    EXPECT_GT(label.heightForWidth(120), narrow);
+    // A larger font takes more height.
+    label.setText(QStringLiteral("Short"));
+    const int small = label.heightForWidth(600);
+    label.set_size(40);
+    EXPECT_GT(label.heightForWidth(600), small);
+}
+
 using HeaderGoldTest = MainFixture;
 
 TEST_F(HeaderGoldTest, TheGoldReadoutIsRedrawnOnlyWhenItsTextChanges) {
