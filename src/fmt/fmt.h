@@ -9,9 +9,23 @@
 namespace brassvale::Fmt {
 
 // Suffix by power of a thousand. Index 0 is never written: amounts below a thousand have none.
-inline constexpr std::array<std::string_view, 15> SUFFIX = {
-    "", "K", "M", "B", "T", "Qa", "Qi", "Sx", "Sp", "Oc", "No", "Dc", "Ud", "Dd", "Td",
-};
+inline constexpr auto SUFFIX = std::to_array<std::string_view>({
+    "",
+    "K",
+    "M",
+    "B",
+    "T",
+    "Qa",
+    "Qi",
+    "Sx",
+    "Sp",
+    "Oc",
+    "No",
+    "Dc",
+    "Ud",
+    "Dd",
+    "Td",
+});
 
 // An amount: "999", "1.23K", "45.6M", "789B", "1.50e45"; "∞" for infinities and NaN.
 std::string num(double v);

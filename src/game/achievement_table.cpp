@@ -3,7 +3,7 @@
 
 namespace brassvale {
 
-const std::array<AchievementDef, 48> Game::ACHIEVEMENTS = {{
+const std::array<AchievementDef, 48> Game::ACHIEVEMENTS = std::to_array<AchievementDef>({
     {"tap_100", "Warming Up", "Tap 100 times", "taps", 100},
     {"tap_1k", "Hammer Time", "Tap 1,000 times", "taps", 1000},
     {"tap_10k", "Iron Wrist", "Tap 10,000 times", "taps", 10000},
@@ -52,6 +52,6 @@ const std::array<AchievementDef, 48> Game::ACHIEVEMENTS = {{
     {"exped_1", "Pathfinder", "Finish an expedition", "expeditions", 1},
     {"exped_25", "Cartographer", "Finish 25 expeditions", "expeditions", 25},
     {"quest_10", "Notice Board Regular", "Claim 10 quests", "quests", 10},
-}};
+});
 
 }  // namespace brassvale

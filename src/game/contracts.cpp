@@ -9,14 +9,25 @@
 
 namespace brassvale {
 
-const std::array<std::string_view, 15> Game::CONTRACT_CLIENTS = {
-    "The King's Guard",   "The Miners' Guild",   "A travelling bard",   "The Elf embassy",
-    "Old Brokk's tavern", "The Deep Watch",      "A nervous wizard",    "The Goblin Market",
-    "The Royal Kitchens", "A dragon (politely)", "The Dwarf Navy",      "The Thane's daughter",
-    "A gnome inventor",   "The Night Market",    "The Temple of Flame",
-};
+const std::array<std::string_view, 15> Game::CONTRACT_CLIENTS = std::to_array<std::string_view>({
+    "The King's Guard",
+    "The Miners' Guild",
+    "A travelling bard",
+    "The Elf embassy",
+    "Old Brokk's tavern",
+    "The Deep Watch",
+    "A nervous wizard",
+    "The Goblin Market",
+    "The Royal Kitchens",
+    "A dragon (politely)",
+    "The Dwarf Navy",
+    "The Thane's daughter",
+    "A gnome inventor",
+    "The Night Market",
+    "The Temple of Flame",
+});
 
-const std::array<std::string_view, 20> Game::CONTRACT_GOODS = {
+const std::array<std::string_view, 20> Game::CONTRACT_GOODS = std::to_array<std::string_view>({
     "iron helms",
     "runed daggers",
     "cooking pots",
@@ -37,7 +48,7 @@ const std::array<std::string_view, 20> Game::CONTRACT_GOODS = {
     "a very large bell",
     "gilded goblets",
     "bear traps",
-};
+});
 
 namespace {
 
@@ -141,7 +152,7 @@ bool Game::fulfil(const std::shared_ptr<Contract>& c) {
     if (!on_board(contracts, keep) || !can_fulfil(keep)) return false;
     gold -= keep->cost;
     if (!keep->metal.empty() && keep->ingots > 0) {
-        const auto it = ingots.find(keep->metal);
+        const auto it = find_id(ingots, keep->metal);
         if (it != ingots.end()) it->second -= keep->ingots;
     }
     add_gold(keep->reward_gold);

@@ -29,6 +29,11 @@ inline int64_t round_to_int(double v) {
     return trunc_to_int(std::round(v));
 }
 
+// A level, tier or count as a real, for the formulas of the rules.
+inline double lv(int64_t level) {
+    return static_cast<double>(level);
+}
+
 // Keeps a balance finite: income can grow past the largest double.
 inline double saturate_finite(double v) {
     constexpr double top = std::numeric_limits<double>::max();

@@ -88,7 +88,7 @@ void Game::prestige() {
     _reset_run_state();
     if (heirloom > 0) {
         for (size_t i = 0; i < GLOBAL_UPGRADES.size(); ++i) {
-            global_tiers.find(GLOBAL_UPGRADES[i].id)->second = kept[i];
+            find_id(global_tiers, GLOBAL_UPGRADES[i].id)->second = kept[i];
         }
     }
 
@@ -116,8 +116,8 @@ void Game::_reset_run_state() {
     smelt_off.clear();
     _ingot_rates.clear();
     // Dwarven Memory and Early Start: free buildings at the start of every run.
-    owned.find("prospector")->second = mul_sat(5, perk_level("memory"));
-    owned.find("copper_mine")->second = mul_sat(3, skill_level("early_start"));
+    find_id(owned, "prospector")->second = mul_sat(5, perk_level("memory"));
+    find_id(owned, "copper_mine")->second = mul_sat(3, skill_level("early_start"));
 }
 
 void Game::reset_all() {

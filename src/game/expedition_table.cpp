@@ -3,7 +3,7 @@
 
 namespace brassvale {
 
-const std::array<ExpeditionDef, 5> Game::EXPEDITIONS = {{
+const std::array<ExpeditionDef, 5> Game::EXPEDITIONS = std::to_array<ExpeditionDef>({
     {.id = "seam",
      .name = "Old Copper Seam",
      .secs = 300,
@@ -74,6 +74,6 @@ const std::array<ExpeditionDef, 5> Game::EXPEDITIONS = {{
                 .rune_chance = 0,
                 .runes = {1, 2}},
      .desc = "Where the mountain begins. Runes grow here like moss."},
-}};
+});
 
 }  // namespace brassvale

@@ -67,7 +67,7 @@ bool Game::send_expedition(const ExpeditionDef& e) {
     gold -= expedition_supply_gold(e);
     for (const auto& [metal_id, n] : e.supplies.ingots) {
         if (n <= 0) continue;
-        const auto it = ingots.find(metal_id);
+        const auto it = find_id(ingots, metal_id);
         if (it != ingots.end()) it->second -= n;
     }
     auto run = std::make_shared<ExpeditionRun>();
@@ -118,7 +118,7 @@ std::string Game::claim_expedition(const std::shared_ptr<ExpeditionRun>& x) {
 
     // Brought-back ingots are not smelted, so they stay out of the "ingots" statistic.
     for (const auto& [metal_id, n] : reward.ingots) {
-        auto it = ingots.find(metal_id);
+        auto it = find_id(ingots, metal_id);
         if (it == ingots.end()) it = ingots.emplace(std::string(metal_id), 0).first;
         it->second = add_saturated(it->second, n);
         part({"+", std::to_string(n), " ", lower(metal(metal_id).name), " ingots"});

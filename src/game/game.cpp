@@ -10,12 +10,6 @@ namespace brassvale {
 
 namespace {
 
-template <typename T>
-T value_or_zero(const IdMap<T>& map, std::string_view id) {
-    const auto it = map.find(id);
-    return it == map.end() ? T{} : it->second;
-}
-
 template <typename Row, size_t N>
 void build_index(IdMap<const Row*>& index, const std::array<Row, N>& table) {
     for (const Row& row : table)
@@ -55,12 +49,14 @@ void Game::start() {
 }
 
 void Game::tick(double delta) {
-    const double g = gps();
+    // Income and mining read the same counts: nothing between the two steps can change them.
+    const Hold hold = _read_hold();
+    const double g = _gps(hold);
     if (g > 0) add_gold(g * delta);
     play_time += delta;
     _tick_combo(delta);
     _tick_strike(delta);
-    _tick_metals(delta);
+    _tick_metals(delta, hold);
     _tick_events(delta);
     _tick_contract(delta);
     // Both timers drop their excess, so one long frame fires each at most once.
@@ -129,7 +125,7 @@ int64_t Game::achievement_count() const {
 }
 
 void Game::add_stat(std::string_view key, int64_t n) {
-    auto it = stats.find(key);
+    auto it = find_id(stats, key);
     if (it == stats.end()) it = stats.emplace(std::string(key), 0).first;
     it->second = add_saturated(it->second, n);
 }

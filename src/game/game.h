@@ -15,13 +15,11 @@
 
 #include "game/catalogue.h"
 #include "game/host.h"
+#include "game/id_map.h"
 #include "game/random.h"
 #include "game/signal.h"
 
 namespace brassvale {
-
-template <typename T>
-using IdMap = std::map<std::string, T, std::less<>>;
 
 // A guild order on the board. Stays the same object while it is on the board.
 struct Contract {
@@ -98,8 +96,9 @@ class Game {
     static const std::array<std::string_view, 15> CONTRACT_CLIENTS;
     static const std::array<std::string_view, 20> CONTRACT_GOODS;
     static constexpr int64_t SKILL_MAX = 5;
-    static constexpr std::array<int64_t, 12> MILESTONES = {10,  25,  50,  100, 150, 200,
-                                                           250, 300, 400, 500, 750, 1000};
+    // The unit counts at which each mastery of a building becomes available, in order.
+    static constexpr auto MILESTONES =
+        std::to_array<int64_t>({10, 25, 50, 100, 150, 200, 250, 300, 400, 500, 750, 1000});
     static constexpr double COST_GROWTH = 1.15;
     static constexpr double ACHIEVEMENT_BONUS = 0.02;
     static constexpr double STRIKE_PERIOD = 1.25;
@@ -155,7 +154,7 @@ class Game {
     IdMap<double> _ingot_rates;
     IdMap<double> _ore_rates;
     double _smelt_cap = 0;
-    int64_t _rates_sig = -1;
+    int64_t _rates_sig = -1;  // builds of the rate cache so far, less one: -1 before the first
     double strike_phase = 0.5;
     QuestBook quests;
     std::vector<std::shared_ptr<ExpeditionRun>> expeditions;
@@ -325,6 +324,19 @@ class Game {
     static IdMap<int64_t> _load_int_dict(const nlohmann::json& source, std::string_view key);
 
   private:
+    // Every building's owned count and masteries, by position in BUILDINGS.
+    struct Hold {
+        std::array<int64_t, std::tuple_size_v<decltype(BUILDINGS)>> counts{};
+        std::array<int64_t, std::tuple_size_v<decltype(BUILDINGS)>> masteries{};
+        bool operator==(const Hold&) const = default;
+    };
+    // Reads owned and milestones for every building in one ordered pass over each.
+    Hold _read_hold() const;
+    double _gps(const Hold& hold) const;
+    void _refresh_metal_rates(const Hold& hold);
+    void _tick_metals(double delta, const Hold& hold);
+
+    Hold _rates_hold;  // the hold that the rate cache was built from
     Host& host_;
     IdMap<const BuildingDef*> _building_index;
     IdMap<const MetalDef*> _metal_index;

@@ -9,13 +9,12 @@
 
 #include "game/convert.h"
 #include "game/game.h"
+#include "game/table_ids.h"
 
 namespace brassvale {
 
 namespace {
 
-constexpr size_t ORE_COUNT = std::tuple_size_v<decltype(Game::ORES)>;
-constexpr size_t METAL_COUNT = std::tuple_size_v<decltype(Game::METALS)>;
 constexpr size_t NO_ORE = ORE_COUNT;
 
 // A recipe line with its ore resolved to a position in ORES, so the smelting step works on arrays.
@@ -47,77 +46,6 @@ const std::array<Recipe, METAL_COUNT>& recipes() {
         return t;
     }();
     return table;
-}
-
-double lv(int64_t level) {
-    return static_cast<double>(level);
-}
-
-template <typename T>
-T value_or_zero(const IdMap<T>& map, std::string_view id) {
-    const auto it = map.find(id);
-    return it == map.end() ? T{} : it->second;
-}
-
-// A table's ids in sorted order with their positions in the table, so that a map keyed by those
-// ids can be read in one ordered pass instead of one search per id: the tick reads every ore and
-// metal entry every frame.
-template <size_t N>
-struct SortedIds {
-    std::array<std::string_view, N> id;
-    std::array<size_t, N> pos;
-};
-
-template <typename Row, size_t N>
-SortedIds<N> sort_ids(const std::array<Row, N>& table) {
-    std::array<size_t, N> order;
-    for (size_t i = 0; i < N; ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(),
-              [&](size_t a, size_t b) { return table[a].id < table[b].id; });
-    SortedIds<N> s;
-    for (size_t j = 0; j < N; ++j) {
-        s.id[j] = table[order[j]].id;
-        s.pos[j] = order[j];
-    }
-    return s;
-}
-
-const SortedIds<ORE_COUNT>& ore_ids() {
-    static const auto ids = sort_ids(Game::ORES);
-    return ids;
-}
-
-const SortedIds<METAL_COUNT>& metal_ids() {
-    static const auto ids = sort_ids(Game::METALS);
-    return ids;
-}
-
-// The map's order (bytes compared unsigned, then length) for ids of a few letters, without a call
-// into the library for each comparison.
-int compare_ids(std::string_view a, std::string_view b) {
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const auto x = static_cast<unsigned char>(a[i]);
-        const auto y = static_cast<unsigned char>(b[i]);
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-// Pointers to the values that map holds for each id, by table position; null where it has none.
-template <typename Map, size_t N>
-auto entries_of(Map& map, const SortedIds<N>& ids) {
-    std::array<decltype(&map.begin()->second), N> out{};
-    auto it = map.begin();
-    for (size_t j = 0; j < N; ++j) {
-        int order = -1;
-        while (it != map.end() && (order = compare_ids(it->first, ids.id[j])) < 0)
-            ++it;
-        if (it == map.end()) break;
-        if (order == 0) out[ids.pos[j]] = &(it++)->second;
-    }
-    return out;
 }
 
 // The ore rates and stocks of one step, by position in ORES.
@@ -160,25 +88,26 @@ bool recipe_possible_cached(const Game& g, std::string_view metal_id) {
 }  // namespace
 
 void Game::_refresh_metal_rates() {
-    // Wraps on overflow by design: it is only a key, compared for equality.
-    uint64_t sig = 0;
-    for (const auto& [id, n] : owned)
-        sig = sig * 31 + static_cast<uint64_t>(n) * 64;
-    for (const auto& [id, level] : milestones)
-        sig = sig * 31 + static_cast<uint64_t>(level);
-    const auto key = static_cast<int64_t>(sig);
-    if (key == _rates_sig && !_ore_rates.empty()) return;
+    _refresh_metal_rates(_read_hold());
+}
 
-    _rates_sig = key;
+void Game::_refresh_metal_rates(const Hold& hold) {
+    // The cache is keyed by the very counts and masteries it is built from, read fresh each time,
+    // so any change to them (a purchase, a load, a delve, a reset or a direct write) rebuilds it.
+    if (hold == _rates_hold && _rates_sig >= 0 && !_ore_rates.empty()) return;
+
+    _rates_hold = hold;
+    _rates_sig = _rates_sig < 0 ? 0 : add_saturated(_rates_sig, 1);
     _ore_rates.clear();
     for (const OreDef& o : ORES)
         _ore_rates.emplace(std::string(o.id), 0.0);
     _smelt_cap = 0;
-    for (const BuildingDef& b : BUILDINGS) {
+    for (size_t i = 0; i < BUILDING_COUNT; ++i) {
+        const BuildingDef& b = BUILDINGS[i];
         // Each mastery adds half the base rate: linear, unlike income, which doubles.
-        const double k = lv(count(b.id)) * (1 + 0.5 * lv(value_or_zero(milestones, b.id)));
+        const double k = lv(hold.counts[i]) * (1 + 0.5 * lv(hold.masteries[i]));
         for (const auto& [ore_id, rate] : b.ore) {
-            const auto it = _ore_rates.find(ore_id);
+            const auto it = find_id(_ore_rates, ore_id);
             if (it != _ore_rates.end()) it->second += rate * k;
         }
         if (b.smelt > 0) _smelt_cap += b.smelt * k;
@@ -216,16 +145,16 @@ bool Game::metal_unlocked(std::string_view id) {
 }
 
 bool Game::smelting(std::string_view id) {
-    if (smelt_off.find(id) != smelt_off.end()) return false;
+    if (find_id(smelt_off, id) != smelt_off.end()) return false;
     return recipe_possible(id);
 }
 
 void Game::set_smelt_enabled(std::string_view id, bool on) {
     if (on) {
-        const auto it = smelt_off.find(id);
+        const auto it = find_id(smelt_off, id);
         if (it != smelt_off.end()) smelt_off.erase(it);
     } else {
-        const auto it = smelt_off.find(id);
+        const auto it = find_id(smelt_off, id);
         if (it == smelt_off.end())
             smelt_off.emplace(std::string(id), true);
         else
@@ -239,7 +168,11 @@ double Game::ingot_rate(std::string_view id) const {
 }
 
 void Game::_tick_metals(double delta) {
-    _refresh_metal_rates();
+    _tick_metals(delta, _read_hold());
+}
+
+void Game::_tick_metals(double delta, const Hold& hold) {
+    _refresh_metal_rates(hold);
     // No time, no work; a negative or endless frame would drive stocks below 0 or to NaN.
     if (!(delta > 0) || !std::isfinite(delta)) return;
 
@@ -276,6 +209,7 @@ void Game::_tick_metals(double delta) {
     auto fracs = entries_of(_ingot_frac, metal_ids());
     auto rates = entries_of(_ingot_rates, metal_ids());
     const double k = std::min(2 * delta, 1.0);
+    int64_t made_whole = 0;  // whole ingots of every metal, counted once at the end
     for (size_t m = 0; m < METAL_COUNT; ++m) {
         const std::string_view id = METALS[m].id;
         double made = 0;
@@ -297,15 +231,16 @@ void Game::_tick_metals(double delta) {
             *fracs[m] = f - whole;
             if (whole > 0) {
                 const int64_t n = floor_to_int(whole);
-                auto stock = ingots.find(id);
+                auto stock = find_id(ingots, id);
                 if (stock == ingots.end()) stock = ingots.emplace(std::string(id), 0).first;
                 stock->second = add_saturated(stock->second, n);
-                add_stat("ingots", n);
+                made_whole = add_saturated(made_whole, n);
             }
         }
         if (!rates[m]) rates[m] = &_ingot_rates.emplace(std::string(id), 0.0).first->second;
         *rates[m] += (made / std::max(delta, 0.0001) - *rates[m]) * k;
     }
+    if (made_whole > 0) add_stat("ingots", made_whole);
 }
 
 }  // namespace brassvale

@@ -12,10 +12,6 @@ namespace brassvale {
 
 namespace {
 
-double lv(int64_t level) {
-    return static_cast<double>(level);
-}
-
 // Whether a balance covers a price; false for a price that is not a number.
 bool covers(double balance, double price) {
     return balance >= price;
@@ -23,14 +19,9 @@ bool covers(double balance, double price) {
 
 template <typename T>
 void raise_entry(IdMap<T>& map, std::string_view id, T by) {
-    auto it = map.find(id);
+    auto it = find_id(map, id);
     if (it == map.end()) it = map.emplace(std::string(id), T{}).first;
     it->second = add_saturated(it->second, by);
-}
-
-int64_t masteries_of(const IdMap<int64_t>& milestones, std::string_view id) {
-    const auto it = milestones.find(id);
-    return it == milestones.end() ? 0 : it->second;
 }
 
 bool is_skill(std::string_view id) {
@@ -87,13 +78,13 @@ int64_t Game::purchase_amount(std::string_view id) const {
 }
 
 int64_t Game::next_milestone(std::string_view id) const {
-    const int64_t k = masteries_of(milestones, id);
+    const int64_t k = value_or_zero(milestones, id);
     if (k < 0 || k >= static_cast<int64_t>(MILESTONES.size())) return -1;
     return MILESTONES[static_cast<size_t>(k)];
 }
 
 double Game::milestone_cost(std::string_view id) const {
-    const double k = lv(masteries_of(milestones, id));
+    const double k = lv(value_or_zero(milestones, id));
     const double d = (1 - 0.1 * lv(skill_level("mastery_lore"))) * gold_discount();
     return std::floor(building(id).cost * 12 * std::pow(5.0, k) * d);
 }
@@ -113,11 +104,11 @@ int64_t Game::artifact_cost(const ArtifactDef& a) const {
 
 int64_t Game::perk_cost(const RunePerkDef& p) const {
     // Levels come from the save file unchecked; saturate rather than wrap.
-    const int64_t level = perk_level(p.id);
+    const int64_t owned_levels = perk_level(p.id);
     int64_t step_total = 0;
-    if (__builtin_mul_overflow(p.step, level, &step_total))
-        step_total = (p.step > 0) == (level > 0) ? std::numeric_limits<int64_t>::max()
-                                                 : std::numeric_limits<int64_t>::min();
+    if (__builtin_mul_overflow(p.step, owned_levels, &step_total))
+        step_total = (p.step > 0) == (owned_levels > 0) ? std::numeric_limits<int64_t>::max()
+                                                        : std::numeric_limits<int64_t>::min();
     return add_saturated(p.base, step_total);
 }
 

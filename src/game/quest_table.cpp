@@ -4,7 +4,7 @@
 namespace brassvale {
 
 // Daily target ranges, inclusive; a weekly target is WEEKLY_X times a daily one.
-const std::array<QuestTemplate, 8> Game::QUEST_TEMPLATES = {{
+const std::array<QuestTemplate, 8> Game::QUEST_TEMPLATES = std::to_array<QuestTemplate>({
     {"taps", "Strike the anvil %s times", 400, 800},
     {"perfects", "Land %s perfect strikes", 40, 90},
     {"crits", "Land %s crits", 20, 50},
@@ -13,6 +13,6 @@ const std::array<QuestTemplate, 8> Game::QUEST_TEMPLATES = {{
     {"buildings_bought", "Build %s buildings", 40, 90},
     {"ingots", "Smelt %s ingots", 150, 400},
     {"expeditions", "Finish %s expeditions", 1, 3},
-}};
+});
 
 }  // namespace brassvale

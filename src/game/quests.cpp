@@ -68,14 +68,14 @@ double Game::stat_value(std::string_view stat) const {
     }
     if (stat == "level") return static_cast<double>(level);
     if (stat == "delves") return static_cast<double>(delves);
-    const auto it = stats.find(stat);
+    const auto it = find_id(stats, stat);
     return it == stats.end() ? 0.0 : static_cast<double>(it->second);
 }
 
 void Game::_check_achievements() {
     // One pass in table order: an unlock's gems can already satisfy a later gem row.
     for (const AchievementDef& a : ACHIEVEMENTS) {
-        if (achievements.find(a.id) != achievements.end()) continue;
+        if (find_id(achievements, a.id) != achievements.end()) continue;
         if (stat_value(a.stat) < a.n) continue;
         achievements.emplace(std::string(a.id), true);
         add_gems(5);

@@ -1,21 +1,36 @@
 // The multiplier sheet: every factor derived from upgrades, levels and running events, and the
 // income of the buildings. Nothing is cached, so a purchase shows everywhere at once.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "game/convert.h"
 #include "game/game.h"
+#include "game/table_ids.h"
 
 namespace brassvale {
 
 namespace {
 
-double lv(int64_t level) {
-    return static_cast<double>(level);
+// 2^n, exact and far cheaper than pow; beyond +-4096 it is inf or 0 either way. The masteries of
+// a real hold (0 to 12) take the shift, without a call into the library.
+double pow2(int64_t n) {
+    if (n >= 0 && n < 63) return static_cast<double>(int64_t{1} << n);
+    return std::ldexp(1.0, static_cast<int>(std::clamp<int64_t>(n, -4096, 4096)));
 }
 
-// 2^n, exact and far cheaper than pow; beyond +-4096 it is inf or 0 either way.
-double pow2(int64_t n) {
-    return std::ldexp(1.0, static_cast<int>(std::clamp<int64_t>(n, -4096, 4096)));
+// 1.5^n. Up to n = 33, 3^n fits the 53 bits of a double, so every power is exact and a table of
+// them equals what pow gives; beyond that pow works it out.
+double pow_one_and_a_half(int64_t n) {
+    static const std::array<double, 34> POWERS = [] {
+        std::array<double, 34> p{};
+        p[0] = 1;
+        for (size_t i = 1; i < p.size(); ++i)
+            p[i] = p[i - 1] * 1.5;
+        return p;
+    }();
+    if (n >= 0 && n < static_cast<int64_t>(POWERS.size())) return POWERS[static_cast<size_t>(n)];
+    return std::pow(1.5, lv(n));
 }
 
 }  // namespace
@@ -44,7 +59,7 @@ double Game::income_mult() const {
 
 double Game::tap_power() const {
     double p = 2 * pow2(global_tier("hammer")) * (1 + 0.15 * lv(global_tier("ale"))) *
-               std::pow(1.5, lv(perk_level("ancestral"))) * (1 + 0.05 * lv(runestones)) *
+               pow_one_and_a_half(perk_level("ancestral")) * (1 + 0.05 * lv(runestones)) *
                hammer().tap * (1 + 0.1 * lv(artifact_level("lodestone"))) *
                (1 + 0.15 * lv(skill_level("strong_arm"))) *
                (1 + ACHIEVEMENT_BONUS * lv(achievement_count()));
@@ -109,23 +124,37 @@ double Game::strike_window() const {
     return std::min(w, 0.6);
 }
 
-double Game::_base_income(const BuildingDef& b) const {
-    const int64_t units = count(b.id);
+namespace {
+
+// The gold per second of units of a building with that many masteries, before multipliers.
+double base_income(const BuildingDef& b, int64_t units, int64_t masteries) {
     // None owned earns nothing, whatever masteries a damaged save claims (inf x 0 would be NaN).
     if (units == 0) return 0;
-    const auto it = milestones.find(b.id);
-    const int64_t masteries = it == milestones.end() ? 0 : it->second;
     return b.income * pow2(masteries) * lv(units);
+}
+
+}  // namespace
+
+double Game::_base_income(const BuildingDef& b) const {
+    return base_income(b, count(b.id), value_or_zero(milestones, b.id));
 }
 
 double Game::building_income(std::string_view id) const {
     return _base_income(building(id)) * income_mult();
 }
 
+Game::Hold Game::_read_hold() const {
+    return {values_of(owned, building_ids()), values_of(milestones, building_ids())};
+}
+
 double Game::gps() const {
+    return _gps(_read_hold());
+}
+
+double Game::_gps(const Hold& hold) const {
     double sum = 0;
-    for (const BuildingDef& b : BUILDINGS)
-        sum += _base_income(b);
+    for (size_t i = 0; i < BUILDING_COUNT; ++i)
+        sum += base_income(BUILDINGS[i], hold.counts[i], hold.masteries[i]);
     return sum * income_mult();
 }
 

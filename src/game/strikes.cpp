@@ -13,7 +13,7 @@ double Game::tap() {
     add_stat("taps", 1);
     combo = add_saturated(combo, 1);
     combo_timer = combo_window();
-    auto best = stats.find("best_combo");
+    auto best = find_id(stats, "best_combo");
     if (best == stats.end()) best = stats.emplace("best_combo", 0).first;
     if (combo > best->second) best->second = combo;
 
@@ -67,7 +67,7 @@ void Game::_tick_combo(double delta) {
 std::string Game::_forge_ingot_from_strike() {
     const MetalDef* chosen = nullptr;
     for (const MetalDef& m : METALS) {
-        if (smelt_off.find(m.id) != smelt_off.end()) continue;
+        if (find_id(smelt_off, m.id) != smelt_off.end()) continue;
         bool enough = true;
         for (const auto& [ore_id, units] : m.recipe)
             if (ore_of(ore_id) < static_cast<double>(units)) enough = false;
@@ -76,10 +76,10 @@ std::string Game::_forge_ingot_from_strike() {
     }
     if (chosen == nullptr) return {};
     for (const auto& [ore_id, units] : chosen->recipe) {
-        const auto it = ore.find(ore_id);
+        const auto it = find_id(ore, ore_id);
         if (it != ore.end()) it->second -= static_cast<double>(units);
     }
-    auto it = ingots.find(chosen->id);
+    auto it = find_id(ingots, chosen->id);
     if (it == ingots.end()) it = ingots.emplace(std::string(chosen->id), 0).first;
     it->second = add_saturated(it->second, 1);
     add_stat("ingots", 1);

@@ -74,18 +74,20 @@ struct SoundDef {
     double (*wave)(int i);
 };
 
-constexpr std::array<SoundDef, 6> SOUNDS = {{
+constexpr auto SOUNDS = std::to_array<SoundDef>({
     {"clink", 0.12, clink},
     {"crit", 0.35, crit},
     {"buy", 0.22, buy},
     {"coin", 0.18, coin},
     {"nope", 0.15, nope},
     {"prestige", 0.9, prestige},
-}};
+});
 
 constexpr int sample_count(const SoundDef& def) {
     return static_cast<int>(def.length * RATE);
 }
+
+static_assert(SOUNDS.size() == SOUND_NAMES.size(), "every sound name has its sound");
 
 constexpr bool names_match() {
     for (size_t k = 0; k < SOUNDS.size(); ++k)

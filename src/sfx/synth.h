@@ -13,9 +13,14 @@ namespace brassvale {
 inline constexpr int RATE = 22050;
 
 // The six sounds, in the order they are built at start-up.
-inline constexpr std::array<std::string_view, 6> SOUND_NAMES = {
-    "clink", "crit", "buy", "coin", "nope", "prestige",
-};
+inline constexpr auto SOUND_NAMES = std::to_array<std::string_view>({
+    "clink",
+    "crit",
+    "buy",
+    "coin",
+    "nope",
+    "prestige",
+});
 
 // Index of a sound in SOUND_NAMES, or -1 for a name that is not one of the six.
 int sound_index(std::string_view name);

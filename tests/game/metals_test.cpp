@@ -1,6 +1,7 @@
 // Mining, smelting, the smelting switches and the rate cache.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -55,6 +56,48 @@ TEST_F(MetalsTest, RateCacheRebuildsOnlyWhenCountsOrMasteriesChange) {
     EXPECT_NE(game._rates_sig, sig);
     game.owned["prospector"] = 11;
     EXPECT_NEAR(game.ore_rate("copper"), 11 * 0.03, 1e-12);
+}
+
+// Holds that once summed to the same signature must still read their own rates: 5 Prospectors
+// with 155 Rune Anvils, then a delve that leaves only the 10 Prospectors of Dwarven Memory.
+TEST_F(MetalsTest, RatesFollowTheHoldAcrossADelveThatLeavesADifferentHold) {
+    game.add_gold(1e17);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(game.buy_building("prospector"));
+    for (int i = 0; i < 155; ++i)
+        ASSERT_TRUE(game.buy_building("rune_anvil"));
+    game.tick(0.1);
+    ASSERT_NEAR(game.ore_rate("titanium"), 155 * 0.03, 1e-9);
+    ASSERT_NEAR(game.ore_rate("copper"), 5 * 0.02, 1e-12);
+
+    game.runestones = 6;
+    const RunePerkDef& memory =
+        *std::find_if(Game::RUNE_PERKS.begin(), Game::RUNE_PERKS.end(),
+                      [](const RunePerkDef& p) { return p.id == "memory"; });
+    ASSERT_TRUE(game.buy_perk(memory));
+    ASSERT_TRUE(game.buy_perk(memory));
+    ASSERT_TRUE(game.can_prestige());
+    game.prestige();
+    ASSERT_EQ(game.count("prospector"), 10);
+    ASSERT_EQ(game.count("rune_anvil"), 0);
+
+    EXPECT_DOUBLE_EQ(game.ore_rate("titanium"), 0);
+    EXPECT_NEAR(game.ore_rate("copper"), 10 * 0.02, 1e-12);
+    game.tick(1.0);
+    EXPECT_EQ(game.ore.count("titanium"), 0u);
+    EXPECT_NEAR(game.ore_of("copper"), 10 * 0.02, 1e-12);
+}
+
+// A full reset empties the hold; the rates follow at once.
+TEST_F(MetalsTest, RatesFollowTheHoldThroughAFullReset) {
+    game.owned["prospector"] = 5;
+    game.owned["rune_anvil"] = 155;
+    game.owned["smelter"] = 2;
+    ASSERT_NEAR(game.ore_rate("titanium"), 155 * 0.03, 1e-9);
+    game.reset_all();
+    EXPECT_DOUBLE_EQ(game.ore_rate("titanium"), 0);
+    EXPECT_DOUBLE_EQ(game.ore_rate("copper"), 0);
+    EXPECT_DOUBLE_EQ(game.smelt_capacity(), 0);
 }
 
 TEST_F(MetalsTest, SignatureWrapsWithoutOverflowing) {

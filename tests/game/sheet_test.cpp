@@ -1,6 +1,7 @@
 // The multiplier sheet and income.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/game.h"
@@ -129,6 +130,26 @@ TEST_F(SheetTest, TapPowerSteps) {
     game.hot_iron_t = 1;
     EXPECT_NEAR(game.tap_power(), (base + 40 * 0.05) * 1.4 * 5, 1e-9);
     EXPECT_NEAR(game.strike_window(), 0.32, 1e-12);
+}
+
+TEST_F(SheetTest, AncestralHammerPowersAreExactAtEveryLevel) {
+    // Past any real level too, and for levels a damaged save could hold.
+    for (int64_t n : {0, 1, 2, 7, 15, 33, 34, 40, 1000, -1, -3}) {
+        SCOPED_TRACE(n);
+        game.rune_levels["ancestral"] = n;
+        EXPECT_EQ(game.tap_power(), 2 * std::pow(1.5, static_cast<double>(n)));
+    }
+}
+
+// Masteries double a building's income; a damaged save may claim any number of them.
+TEST_F(SheetTest, MasteryPowersOfTwoAreExactAtAnyCount) {
+    game.owned["prospector"] = 1;
+    for (int64_t m : {0, 1, 12, 62, 63, 64, 1023, 1024, 5000, -1, -1075}) {
+        SCOPED_TRACE(m);
+        game.milestones["prospector"] = m;
+        EXPECT_EQ(game.gps(),
+                  0.2 * std::ldexp(1.0, static_cast<int>(std::clamp<int64_t>(m, -4096, 4096))));
+    }
 }
 
 TEST_F(SheetTest, ComboBonusStopsAtComboMax) {
