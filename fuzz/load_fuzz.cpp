@@ -81,6 +81,7 @@ std::string load_and_save() {
     game._reset_run_state();
     game.load_game();
     game.save_game();
+    game.finish_saving();
     if (!fs::is_regular_file(host().save_file())) std::abort();  // the save must be written
     return read_file(host().save_file());
 }

@@ -17,6 +17,7 @@
 #include "game/host.h"
 #include "game/id_map.h"
 #include "game/random.h"
+#include "game/save_fault.h"
 #include "game/signal.h"
 
 namespace brassvale {
@@ -137,6 +138,11 @@ class Game {
     nlohmann::json settings = default_settings();
     int64_t last_save_unix = 0;
     std::optional<OfflineReport> pending_offline;
+    // The trouble of the latest save that reached the disk, and the stamp of the first save of
+    // that run of failures; none and 0 while saving works.
+    SaveFault save_fault = SaveFault::none;
+    int64_t save_fault_since = 0;
+    std::optional<int64_t> _save_fault_told;  // when the player was last told of it
 
     int64_t combo = 0;
     double combo_timer = 0;
@@ -317,8 +323,19 @@ class Game {
     Goal next_goal() const;
 
     // ---- save file and time away (save.cpp) ------------------------------------------------
+    // A failure that lasts this long is told in a toast, and again at this interval while it lasts.
+    static constexpr int64_t SAVE_FAULT_NOTICE_AFTER = 60;
+    static constexpr int64_t SAVE_FAULT_NOTICE_EVERY = 300;
+
     std::filesystem::path save_path() const;
+    // Stamps and serialises the state here and hands the text to the host's writer, which
+    // puts it on the disk on its own thread.
     void save_game();
+    // Waits until every save handed over is on the disk (or has failed) and takes its outcome:
+    // run before the program ends.
+    void finish_saving();
+    // Takes the outcome of the latest finished write into save_fault.
+    void _note_save_outcome();
     void load_game();
     void _apply_offline(bool on_launch);
     static IdMap<int64_t> _load_int_dict(const nlohmann::json& source, std::string_view key);

@@ -1,8 +1,11 @@
 #pragma once
-// What the model needs from the machine it runs on: the clock, the data directory and the frame
-// loop's close handling. The game gets a real one; tests hand in a scripted one.
+// What the model needs from the machine it runs on: the clock, the data directory, a writer
+// that puts the save on the disk off the frame thread, and the frame loop's close handling. The
+// game gets a real one; tests hand in a scripted one.
 
 #include <filesystem>
+
+#include "game/save_writer.h"
 
 namespace brassvale {
 
@@ -35,6 +38,14 @@ class Host {
     virtual void set_auto_quit(bool) {}
     // Ends the program once the current frame is done.
     virtual void quit() {}
+
+    // Writes the save file on a thread of its own. One per host, so that whatever reads the
+    // file can first wait for the writes under way.
+    SaveWriter& save_writer() { return save_writer_; }
+    const SaveWriter& save_writer() const { return save_writer_; }
+
+  private:
+    SaveWriter save_writer_;
 };
 
 // The standard-library host: system clock, the C library's local time, and

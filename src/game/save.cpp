@@ -118,13 +118,45 @@ void Game::save_game() {
     doc["settings"] = settings.is_object() ? settings : default_settings();
     doc["saved_at"] = last_save_unix;
 
-    // A failed write keeps the old file; the next save tries again.
-    save_file::write_atomically(save_path(),
-                                doc.dump(-1, ' ', false, json::error_handler_t::replace));
+    // The writer keeps the old file when a write fails, and the next save tries again; a
+    // failure that lasts is told to the player (below).
+    _note_save_outcome();
+    host_.save_writer().submit(
+        save_path(), doc.dump(-1, ' ', false, json::error_handler_t::replace), last_save_unix);
+
+    if (save_fault == SaveFault::none) return;
+    const int64_t now = last_save_unix;
+    // A clock set back starts the waits again rather than holding the notice off for good.
+    if (now < save_fault_since) save_fault_since = now;
+    if (_save_fault_told && now < *_save_fault_told) _save_fault_told = now;
+    const bool lasting = now - save_fault_since >= SAVE_FAULT_NOTICE_AFTER;
+    const bool due = !_save_fault_told || now - *_save_fault_told >= SAVE_FAULT_NOTICE_EVERY;
+    if (lasting && due) {
+        _save_fault_told = now;
+        toast.fire(std::string(save_fault_text(save_fault)));
+    }
+}
+
+void Game::finish_saving() {
+    host_.save_writer().wait();
+    _note_save_outcome();
+}
+
+void Game::_note_save_outcome() {
+    const std::optional<SaveOutcome> outcome = host_.save_writer().take_outcome();
+    if (!outcome) return;
+    const SaveFault fault = save_fault_of(outcome->error);
+    if (fault == save_fault) return;  // the same trouble goes on, or saving still works
+    save_fault = fault;
+    save_fault_since = fault == SaveFault::none ? 0 : outcome->stamp;
+    _save_fault_told.reset();
 }
 
 void Game::load_game() {
     const std::filesystem::path path = save_path();
+    // A write of this host still under way must land before the file is read.
+    host_.save_writer().wait();
+    save_file::remove_stale_temporaries(path);
     const save_file::Contents contents = save_file::read_all(path);
     if (contents.status == save_file::Read::missing) return;
     std::optional<json> parsed;

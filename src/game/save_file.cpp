@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -92,8 +94,31 @@ void prune_aside(const fs::path& path, size_t keep) {
 
 fs::path temporary_for(const fs::path& path) {
     fs::path tmp = path;
-    tmp += ".tmp";
+    tmp += ".tmp-" + std::to_string(::getpid());
     return tmp;
+}
+
+void remove_stale_temporaries(const fs::path& path) {
+    const std::string legacy = path.filename().string() + ".tmp";
+    const std::string prefix = legacy + "-";
+    const pid_t self = ::getpid();
+    std::error_code ec;
+    for (fs::directory_iterator it(path.parent_path().empty() ? "." : path.parent_path(), ec), end;
+         !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        bool stale = name == legacy;
+        if (!stale && name.starts_with(prefix)) {
+            pid_t pid = 0;
+            const char* first = name.data() + prefix.size();
+            const char* last = name.data() + name.size();
+            const auto [p, err] = std::from_chars(first, last, pid);
+            if (err != std::errc{} || p != last || pid <= 0) continue;
+            // Signal 0 only asks whether the process is there.
+            stale = pid == self || (::kill(pid, 0) != 0 && errno == ESRCH);
+        }
+        std::error_code ignored;
+        if (stale && it->is_regular_file(ignored)) fs::remove(it->path(), ignored);
+    }
 }
 
 Contents read_all(const fs::path& path) {
@@ -126,20 +151,23 @@ Contents read_all(const fs::path& path) {
     return out;
 }
 
-bool write_atomically(const fs::path& path, std::string_view text) {
+Written write_atomically(const fs::path& path, std::string_view text) {
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
     const fs::path tmp = temporary_for(path);
 
+    // The error number of a step that just failed; never 0, which would read as success.
+    const auto failure = [] { return errno != 0 ? errno : EIO; };
     Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (fd.get() < 0) return false;
+    if (fd.get() < 0) return {failure()};
     // The data must be on the disk before the rename makes it the save: otherwise a power
-    // loss could leave a renamed but empty file.
-    bool ok = write_all(fd.get(), text) && ::fsync(fd.get()) == 0;
-    ok = fd.close() && ok;
-    ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(tmp.c_str());
-    return ok;
+    // loss could leave a renamed but empty file. The first failing step names the trouble.
+    int error = 0;
+    if (!write_all(fd.get(), text) || ::fsync(fd.get()) != 0) error = failure();
+    if (!fd.close() && error == 0) error = failure();
+    if (error == 0 && ::rename(tmp.c_str(), path.c_str()) != 0) error = failure();
+    if (error != 0) ::unlink(tmp.c_str());
+    return {error};
 }
 
 bool set_aside(const fs::path& path, int64_t unix_time, size_t keep) {

@@ -1,9 +1,13 @@
 // The save file: every key written and read back, the repairs of older files, unreadable files
 // set aside, and a replacement that never leaves a torn or temporary file behind.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -15,6 +19,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/save_file.h"
 #include "support/fake_host.h"
 #include "support/late_game.h"
 #include "support/signal_log.h"
@@ -634,6 +639,7 @@ TEST_F(SaveTest, SavingLeavesOnlyTheSaveFile) {
     game.start();
     game.save_game();
     game.save_game();
+    game.finish_saving();
     EXPECT_EQ(files_in(host.dir), std::vector<std::string>{"brassvale.json"});
 }
 
@@ -650,7 +656,7 @@ TEST_F(SaveTest, AFailedWriteKeepsTheOldFileAndIsRetriedNextSave) {
     const std::string before = host.read_save();
 
     // Something in the way of the temporary file: even root cannot open a directory to write.
-    const fs::path obstacle = host.dir / "brassvale.json.tmp";
+    const fs::path obstacle = save_file::temporary_for(host.save_file());
     fs::create_directories(obstacle / "inner");
     game.gold = 2;
     host.now += 10;
@@ -675,6 +681,222 @@ TEST_F(SaveTest, AReadOnlyDirectoryKeepsTheOldFile) {
     fs::permissions(host.dir, fs::perms::owner_all);
     EXPECT_EQ(host.read_save(), before);
     EXPECT_EQ(files_in(host.dir), std::vector<std::string>{"brassvale.json"});
+}
+
+// ---- writing off the frame thread --------------------------------------------------------------
+
+TEST_F(SaveTest, QuickSavesEndWithTheNewestOnTheDisk) {
+    game.start();
+    for (int i = 1; i <= 50; ++i) {
+        game.gold = i;
+        game.save_game();
+    }
+    game.finish_saving();
+    EXPECT_EQ(saved()["gold"], 50.0);
+    EXPECT_EQ(game.save_fault, SaveFault::none);
+}
+
+TEST_F(SaveTest, TheTemporaryFileIsThisProcesssOwn) {
+    const fs::path tmp = save_file::temporary_for(host.save_file());
+    EXPECT_EQ(tmp.parent_path(), host.dir);
+    EXPECT_EQ(tmp.filename().string(), "brassvale.json.tmp-" + std::to_string(getpid()));
+}
+
+// Two processes saving over each other at full speed: every text the file ever holds is one
+// whole save, never a mix of the two.
+TEST_F(SaveTest, OverlappingSavesOfTwoProcessesNeverTearTheFile) {
+    const fs::path path = host.save_file();
+    const std::string texts[2] = {std::string(300000, 'a'), std::string(300000, 'b')};
+    ASSERT_TRUE(save_file::write_atomically(path, texts[0]));
+    pid_t children[2];
+    for (int k = 0; k < 2; ++k) {
+        children[k] = fork();
+        ASSERT_GE(children[k], 0);
+        if (children[k] == 0) {
+            for (int i = 0; i < 60; ++i)
+                save_file::write_atomically(path, texts[k]);
+            _exit(0);
+        }
+    }
+    int torn = 0;
+    for (int running = 2; running > 0;) {
+        const std::string now = save_file::read_all(path).text;
+        if (now != texts[0] && now != texts[1]) ++torn;
+        running = 0;
+        for (pid_t child : children)
+            running += waitpid(child, nullptr, WNOHANG) == 0;
+    }
+    EXPECT_EQ(torn, 0);
+    const std::string last = save_file::read_all(path).text;
+    EXPECT_TRUE(last == texts[0] || last == texts[1]);
+}
+
+TEST_F(SaveTest, StaleTemporaryFilesAreRemovedAtStartAndLiveOnesKept) {
+    const pid_t ended = fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) _exit(0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const pid_t parent = getppid();  // alive: it is running this test
+    for (const std::string& name :
+         {std::string("brassvale.json.tmp"), "brassvale.json.tmp-" + std::to_string(getpid()),
+          "brassvale.json.tmp-" + std::to_string(ended),
+          "brassvale.json.tmp-" + std::to_string(parent), std::string("brassvale.json.tmp-x")}) {
+        std::ofstream(host.dir / name) << "half a save";
+    }
+    game.start();
+    EXPECT_EQ(files_in(host.dir),
+              (std::vector<std::string>{"brassvale.json.tmp-" + std::to_string(parent),
+                                        "brassvale.json.tmp-x"}));
+}
+
+// A folder of the test's own that can be made read-only or full for real: a small memory file
+// system mounted over it in a mount namespace of this process (which needs root), or else, for
+// read-only, its permissions.
+class TroubledFolder {
+  public:
+    explicit TroubledFolder(fs::path dir) : dir_(std::move(dir)) {
+        mounted_ = geteuid() == 0 && unshare(CLONE_NEWNS) == 0 &&
+                   mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                   mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=256k") == 0;
+    }
+    ~TroubledFolder() {
+        if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
+    }
+    // False when this process can do neither.
+    bool can_make_read_only() const { return mounted_ || geteuid() != 0; }
+    bool can_fill() const { return mounted_; }
+
+    void make_read_only(bool on) {
+        if (mounted_) {
+            const unsigned long flags = MS_REMOUNT | (on ? MS_RDONLY : 0);
+            ASSERT_EQ(mount(nullptr, dir_.c_str(), nullptr, flags, "size=256k"), 0) << errno;
+        } else {
+            fs::permissions(
+                dir_, on ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_all);
+        }
+    }
+    // Fills the folder to the last byte, or frees that space again.
+    void fill(bool on) {
+        const fs::path filler = dir_ / "filler";
+        if (!on) {
+            fs::remove(filler);
+            return;
+        }
+        std::ofstream out(filler, std::ios::binary);
+        const std::string block(4096, 'x');
+        while (out.write(block.data(), static_cast<std::streamsize>(block.size())))
+            out.flush();
+    }
+
+  private:
+    fs::path dir_;
+    bool mounted_ = false;
+};
+
+class SaveFaultTest : public SaveTest {
+  protected:
+    using Toasts = std::vector<std::pair<int64_t, std::string>>;
+
+    SaveFaultTest() {
+        game.toast.connect([this](const std::string& m) {
+            told.emplace_back(static_cast<int64_t>(host.now - t0), m);
+        });
+    }
+
+    // Runs the game for `seconds` in frames of 10 seconds, each with its autosave, giving the
+    // disk the time it has between two autosaves; the toasts shown meanwhile, by seconds since
+    // t0.
+    Toasts play(int seconds) {
+        const size_t first = told.size();
+        for (int t = 0; t < seconds; t += 10) {
+            host.now += 10;
+            game.tick(10.0);
+            host.save_writer().wait();
+        }
+        return Toasts(told.begin() + static_cast<std::ptrdiff_t>(first), told.end());
+    }
+
+    double t0 = 0;
+    Toasts told;
+};
+
+TEST_F(SaveFaultTest, AReadOnlyFolderIsToldAfterAMinuteAndEveryFiveMinutesWhileItLasts) {
+    TroubledFolder folder(host.dir);
+    if (!folder.can_make_read_only()) GTEST_SKIP() << "root without a mount namespace";
+    game.start();
+    game._autosave_t = 0;
+    game.gold = 5;
+    game.save_game();
+    game.finish_saving();
+    const std::string before = host.read_save();
+
+    folder.make_read_only(true);
+    t0 = host.now;  // the first failing save comes 10 s later
+    game.gold = 6;
+    auto toasts = play(400);
+    const std::string told = "Can't save: the save folder is read-only";
+    EXPECT_EQ(toasts, (Toasts{{70, told}, {370, told}}));
+    EXPECT_EQ(game.save_fault, SaveFault::read_only);
+    EXPECT_EQ(game.save_fault_since, static_cast<int64_t>(t0) + 10);
+    EXPECT_EQ(host.read_save(), before);
+
+    // Repaired: the next save lands, the trouble is forgotten and nothing more is told.
+    folder.make_read_only(false);
+    toasts = play(400);
+    EXPECT_TRUE(toasts.empty());
+    EXPECT_EQ(game.save_fault, SaveFault::none);
+    EXPECT_EQ(game.save_fault_since, 0);
+    EXPECT_EQ(saved()["saved_at"], game.last_save_unix);
+}
+
+TEST_F(SaveFaultTest, AFullDiskIsToldByName) {
+    TroubledFolder folder(host.dir);
+    if (!folder.can_fill()) GTEST_SKIP() << "needs root to mount a small file system";
+    game.start();
+    testing::make_late_game(game);
+    folder.fill(true);
+    const auto toasts = play(70);
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0].second, "Can't save: the disk is full");
+    EXPECT_EQ(game.save_fault, SaveFault::disk_full);
+    EXPECT_EQ(files_in(host.dir), std::vector<std::string>{"filler"});  // no temporary left
+
+    folder.fill(false);
+    play(20);
+    EXPECT_EQ(game.save_fault, SaveFault::none);
+    EXPECT_EQ(saved()["gold"], game.gold);
+}
+
+TEST_F(SaveFaultTest, ADifferentTroubleStartsItsOwnMinute) {
+    TroubledFolder folder(host.dir);
+    if (!folder.can_fill()) GTEST_SKIP() << "needs root to mount a small file system";
+    game.start();
+    folder.fill(true);
+    t0 = host.now;
+    auto toasts = play(50);  // full for 40 s of failing saves: not yet told
+    EXPECT_TRUE(toasts.empty());
+    EXPECT_EQ(game.save_fault, SaveFault::disk_full);
+    folder.fill(false);
+    folder.make_read_only(true);
+    toasts = play(60);  // read-only from the save at 60 s on: told a minute later
+    EXPECT_TRUE(toasts.empty());
+    EXPECT_EQ(game.save_fault, SaveFault::read_only);
+    toasts = play(10);
+    EXPECT_EQ(toasts, (Toasts{{120, "Can't save: the save folder is read-only"}}));
+    folder.make_read_only(false);
+}
+
+TEST(SaveFaultKinds, EachErrorHasItsWords) {
+    EXPECT_EQ(save_fault_of(0), SaveFault::none);
+    EXPECT_EQ(save_fault_of(ENOSPC), SaveFault::disk_full);
+    EXPECT_EQ(save_fault_of(EDQUOT), SaveFault::disk_full);
+    EXPECT_EQ(save_fault_of(EROFS), SaveFault::read_only);
+    EXPECT_EQ(save_fault_of(EACCES), SaveFault::read_only);
+    EXPECT_EQ(save_fault_of(EIO), SaveFault::other);
+    EXPECT_EQ(save_fault_text(SaveFault::none), "");
+    EXPECT_EQ(save_fault_text(SaveFault::disk_full), "Can't save: the disk is full");
+    EXPECT_EQ(save_fault_text(SaveFault::read_only), "Can't save: the save folder is read-only");
+    EXPECT_EQ(save_fault_text(SaveFault::other), "Can't save: the save folder cannot be written");
 }
 
 }  // namespace

@@ -34,8 +34,12 @@ class FakeHost : public Host {
 
     // Unix seconds of a UTC calendar time.
     static double utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
-    // The save file's path and text helpers.
-    std::filesystem::path save_file() const { return dir / "brassvale.json"; }
+    // The save file's path and text helpers. Each first waits for the writes under way, so that
+    // a test sees on the disk what the game last saved.
+    std::filesystem::path save_file() const {
+        save_writer().wait();
+        return dir / "brassvale.json";
+    }
     void write_save(const std::string& text) const;
     std::string read_save() const;
 };
