@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 
@@ -23,6 +24,7 @@
 #include "platform/lifecycle.h"
 #include "platform/qt_host.h"
 #include "platform/safe_area.h"
+#include "platform/save_on_exit.h"
 #include "platform/screen_saver_inhibitor.h"
 #include "platform/single_instance.h"
 #include "platform/startup_probe.h"
@@ -72,6 +74,11 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = instance.claim_or_explain()) return *status;
     Game game(host);
     game.start();
+    // The toolkit ends the process itself when the display goes away; save on the way out.
+    SaveOnExit save_on_exit([&game] {
+        game.save_game();
+        game.finish_saving();
+    });
     // Started after the first frame (below): opening the audio device takes longer than the
     // sounds take to make, and nothing plays before the player can touch the game.
     Sfx sfx(game.settings);
@@ -95,6 +102,7 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &QGuiApplication::commitDataRequest, [&game](QSessionManager& s) {
         s.setRestartHint(QSessionManager::RestartNever);
         game.save_game();
+        game.finish_saving();
     });
 #endif
 
@@ -124,6 +132,13 @@ int main(int argc, char** argv) {
 
     const int status = app.exec();
     loop.stop();
-    sfx.shutdown();
+    // The last save is on the disk before anything else is let go.
+    game.finish_saving();
+    if (!sfx.shutdown()) {
+        // The audio output would not close; nothing is left to keep, so end without waiting on
+        // it in the library's own clean-up at exit.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     return status;
 }

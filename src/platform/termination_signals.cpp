@@ -11,7 +11,7 @@
 namespace brassvale {
 namespace {
 
-constexpr std::array<int, 2> SIGNALS = {SIGTERM, SIGINT};
+constexpr std::array<int, 3> SIGNALS = {SIGTERM, SIGINT, SIGHUP};
 
 // Written by the handler, so a plain global that is set before the handlers go in.
 volatile sig_atomic_t write_fd = -1;

@@ -1,9 +1,10 @@
 #pragma once
-// SIGTERM and SIGINT (a logout, a shutdown, Ctrl-C in a terminal) become a close request on the
-// main thread, so the game saves before it goes. The signal handler only writes the signal's
-// number into a pipe (all it may safely do); a socket notifier reads it in the event loop.
-// Each handler runs once: a second signal of the same kind ends the program at once, for a
-// game that no longer answers.
+// SIGTERM, SIGINT and SIGHUP (a logout or a shutdown, Ctrl-C, a closed terminal) become a close
+// request on the main thread, so the game saves before it goes; a desktop session's stop sends
+// SIGTERM and SIGHUP back to back, and either order saves. The signal handler only writes the
+// signal's number into a pipe (all it may safely do); a socket notifier reads it in the event
+// loop. Each handler runs once: a second signal of the same kind ends the program at once, for
+// a game that no longer answers.
 
 #include <QObject>
 #include <QSocketNotifier>

@@ -4,11 +4,20 @@
 #include <AL/alc.h>
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "sfx/synth.h"
 
 namespace brassvale {
 namespace {
+
+// How long the program waits for the audio output to close as it ends.
+constexpr std::chrono::seconds CLOSE_LIMIT{1};
 
 // One OpenAL source per voice and one buffer per sound, on a context of its own.
 class OpenAlVoices final : public Voices {
@@ -26,14 +35,49 @@ class OpenAlVoices final : public Voices {
         _ok = alGetError() == AL_NO_ERROR;
     }
 
-    ~OpenAlVoices() override {
-        _make_current();
-        alSourceStopv(COUNT, _sources.data());
-        alDeleteSources(COUNT, _sources.data());
-        alDeleteBuffers(static_cast<ALsizei>(_buffers.size()), _buffers.data());
-        if (alcGetCurrentContext() == _context) alcMakeContextCurrent(nullptr);
-        alcDestroyContext(_context);
-        alcCloseDevice(_device);
+    ~OpenAlVoices() override { close(); }
+
+    // The whole teardown runs on a helper thread that the caller waits for a second at most.
+    // OpenAL's mixer can fail to stop: the null output, for one, mixes to catch up with a wall
+    // clock that jumped forward and never gets round to its stop request, so closing would spin
+    // for ever. The output is then left to the process's end.
+    bool close() override {
+        if (_device == nullptr) return _closed;
+        struct Teardown {
+            std::mutex mutex;
+            std::condition_variable done_changed;
+            bool done = false;
+        };
+        auto teardown = std::make_shared<Teardown>();
+        auto work = [teardown, device = _device, context = _context, sources = _sources,
+                     buffers = _buffers] {
+            alcMakeContextCurrent(context);
+            alSourceStopv(COUNT, sources.data());
+            alDeleteSources(COUNT, sources.data());
+            alDeleteBuffers(static_cast<ALsizei>(buffers.size()), buffers.data());
+            alcMakeContextCurrent(nullptr);
+            alcDestroyContext(context);
+            alcCloseDevice(device);
+            std::lock_guard lock(teardown->mutex);
+            teardown->done = true;
+            teardown->done_changed.notify_all();
+        };
+        _device = nullptr;
+        _context = nullptr;
+        try {
+            std::thread closer(std::move(work));
+            std::unique_lock lock(teardown->mutex);
+            _closed =
+                teardown->done_changed.wait_for(lock, CLOSE_LIMIT, [&] { return teardown->done; });
+            lock.unlock();
+            if (_closed)
+                closer.join();
+            else
+                closer.detach();
+        } catch (const std::system_error&) {
+            _closed = false;  // no thread to be had: leave the output rather than risk a hang
+        }
+        return _closed;
     }
 
     // False when the device could not give us every source and buffer.
@@ -74,11 +118,12 @@ class OpenAlVoices final : public Voices {
         if (alcGetCurrentContext() != _context) alcMakeContextCurrent(_context);
     }
 
-    ALCdevice* _device;
+    ALCdevice* _device;  // null once closed
     ALCcontext* _context;
     std::array<ALuint, COUNT> _sources{};
     std::array<ALuint, SOUND_NAMES.size()> _buffers{};
     bool _ok = false;
+    bool _closed = false;
 };
 
 }  // namespace

@@ -58,10 +58,11 @@ void Sfx::play(std::string_view name, double volume_db, double pitch) {
     if (_voices != nullptr) _voices->play(voice, sound, gain_of(volume_db), pitch_of(pitch));
 }
 
-void Sfx::shutdown() {
-    if (_voices == nullptr) return;
-    _voices->stop();
+bool Sfx::shutdown() {
+    if (_voices == nullptr) return true;
+    const bool closed = _voices->close();
     _voices.reset();
+    return closed;
 }
 
 std::span<const int16_t> Sfx::samples(std::string_view name) const {

@@ -36,8 +36,9 @@ class Sfx {
     // that is actually due takes a voice.
     void play(std::string_view name, double volume_db = 0, double pitch = 1);
 
-    // Stops every voice and closes the output.
-    void shutdown();
+    // Stops every voice and closes the output. False when the output did not close within a
+    // second and was left behind (the program should end without waiting on the audio layer).
+    bool shutdown();
 
     // The voice the next sound takes (0 to 5).
     int next_voice() const { return _next; }

@@ -25,6 +25,14 @@ class Voices {
 
     // Silences every voice.
     virtual void stop() = 0;
+
+    // Silences every voice and lets the output go, as the program ends. False when the output
+    // did not close in time and was left behind: the program should then end without waiting
+    // on anything of the audio layer's.
+    virtual bool close() {
+        stop();
+        return true;
+    }
 };
 
 }  // namespace brassvale

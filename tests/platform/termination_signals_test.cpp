@@ -21,7 +21,7 @@ extern "C" void earlier_handler(int) {
 }
 
 TEST(TerminationSignals, EachSignalArrivesInTheEventLoopWithItsNumber) {
-    for (int signo : {SIGTERM, SIGINT}) {
+    for (int signo : {SIGTERM, SIGINT, SIGHUP}) {
         std::vector<int> seen;
         TerminationSignals watcher([&](int s) { seen.push_back(s); });
         ASSERT_TRUE(watcher.installed());
@@ -38,9 +38,10 @@ TEST(TerminationSignals, EarlierHandlersComeBackAfterwards) {
     mine.sa_handler = earlier_handler;
     sigemptyset(&mine.sa_mask);
     struct sigaction before_term {
-    }, before_int{};
+    }, before_int{}, before_hup{};
     ASSERT_EQ(sigaction(SIGTERM, &mine, &before_term), 0);
     ASSERT_EQ(sigaction(SIGINT, &mine, &before_int), 0);
+    ASSERT_EQ(sigaction(SIGHUP, &mine, &before_hup), 0);
     {
         TerminationSignals watcher([](int) {});
         struct sigaction now {};
@@ -50,9 +51,11 @@ TEST(TerminationSignals, EarlierHandlersComeBackAfterwards) {
     earlier_handler_calls = 0;
     std::raise(SIGTERM);
     std::raise(SIGINT);
-    EXPECT_EQ(earlier_handler_calls, 2);
+    std::raise(SIGHUP);
+    EXPECT_EQ(earlier_handler_calls, 3);
     sigaction(SIGTERM, &before_term, nullptr);
     sigaction(SIGINT, &before_int, nullptr);
+    sigaction(SIGHUP, &before_hup, nullptr);
 }
 
 TEST(TerminationSignals, ASecondSignalOfTheSameKindIsNoLongerCaught) {
@@ -65,6 +68,8 @@ TEST(TerminationSignals, ASecondSignalOfTheSameKindIsNoLongerCaught) {
     EXPECT_EQ(now.sa_handler, SIG_DFL);
     sigaction(SIGINT, nullptr, &now);
     EXPECT_NE(now.sa_handler, SIG_DFL);  // Ctrl-C has not been used yet
+    sigaction(SIGHUP, nullptr, &now);
+    EXPECT_NE(now.sa_handler, SIG_DFL);  // nor has the terminal closed
     QTest::qWait(10);
 }
 
