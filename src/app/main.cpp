@@ -16,6 +16,7 @@
 #include "game/game.h"
 #include "platform/after_first_frame.h"
 #include "platform/back_key.h"
+#include "platform/bus_opener.h"
 #include "platform/command_line.h"
 #include "platform/desktop_identity.h"
 #include "platform/display_check.h"
@@ -56,13 +57,16 @@ int main(int argc, char** argv) {
         std::fputs(answer.err.c_str(), stderr);
         return answer.status;
     }
-    if (!display_available(current_display_env(argc, argv))) {
+    const DisplayEnv display = current_display_env(argc, argv);
+    DisplayCheck display_check(display);
+    if (!display_available(display) || !display_check.reachable()) {
         std::fprintf(stderr, "%s\n", no_display_message(argv[0]).c_str());
         return 1;
     }
 
     std::thread font_configuration = read_font_configuration();
     QApplication app(argc, argv);
+    display_check.release();  // the toolkit holds its own connection now
     QtHost::set_application_names();
     set_desktop_identity();
     if (font_configuration.joinable()) font_configuration.join();
@@ -111,7 +115,10 @@ int main(int argc, char** argv) {
     loop.add_step([&main](double d) { main.tick(d); }, FrameLoop::When::Visible);
 
     new SafeAreaFeed(main, [&main](QRect safe) { main.set_safe_area(safe); });
-    new AfterFirstFrame(main, [&sfx] { sfx.start(); });
+    new AfterFirstFrame(main, [&sfx, &keep_awake] {
+        sfx.start();
+        keep_awake.start();
+    });
     // Installed after, so that it sees the first paint first and its time leaves out the sound.
     StartupProbe::install_if_asked(main);
     main.show();
@@ -134,9 +141,10 @@ int main(int argc, char** argv) {
     loop.stop();
     // The last save is on the disk before anything else is let go.
     game.finish_saving();
-    if (!sfx.shutdown()) {
-        // The audio output would not close; nothing is left to keep, so end without waiting on
-        // it in the library's own clean-up at exit.
+    const bool audio_closed = sfx.shutdown();
+    if (!audio_closed || BusOpener::helpers_out() > 0) {
+        // The audio output would not close, or a bus has not answered yet; nothing is left to
+        // keep, so end without waiting on either in the libraries' own clean-up at exit.
         std::fflush(nullptr);
         std::_Exit(status);
     }

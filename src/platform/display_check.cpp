@@ -1,5 +1,7 @@
 #include "platform/display_check.h"
 
+#include <xcb/xcb.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -24,6 +26,26 @@ bool display_available(const DisplayEnv& env) {
     if (p.empty()) return false;
     const bool desktop = p.rfind("xcb", 0) == 0 || p.rfind("wayland", 0) == 0;
     return !desktop;
+}
+
+DisplayCheck::DisplayCheck(const DisplayEnv& env) {
+    const std::string& p = env.qpa_platform;
+    const bool x_platform = p.empty() || p.rfind("xcb", 0) == 0;
+    if (!x_platform || env.display.empty()) return;
+    connection_ = xcb_connect(env.display.c_str(), nullptr);
+    const bool reached = xcb_connection_has_error(connection_) == 0;
+    if (!reached) release();
+    // Left to choose, Qt may take a Wayland display instead.
+    reachable_ = reached || (p.empty() && !env.wayland_display.empty());
+}
+
+DisplayCheck::~DisplayCheck() {
+    release();
+}
+
+void DisplayCheck::release() {
+    if (connection_ != nullptr) xcb_disconnect(connection_);
+    connection_ = nullptr;
 }
 
 std::string no_display_message(const std::string& program) {

@@ -1,5 +1,8 @@
 #include "platform/save_on_exit.h"
 
+#include <QString>
+#include <QtGlobal>
+
 #include <atomic>
 #include <cstdlib>
 #include <thread>
@@ -20,15 +23,28 @@ extern "C" void on_exit_handler() {
     SaveOnExit::run_armed();
 }
 
+QtMessageHandler earlier_handler = nullptr;
+
+// Whatever the toolkit does after this warning (exit() at once, or from inside an Xlib error
+// handler, with destructors of its own on the way), the game has saved before it.
+void on_message(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("The X11 connection broke")))
+        SaveOnExit::run_armed();
+    if (earlier_handler != nullptr) earlier_handler(type, context, message);
+}
+
 }  // namespace
 
 SaveOnExit::SaveOnExit(std::function<void()> task) {
     static const bool registered = std::atexit(on_exit_handler) == 0;
     (void)registered;
     delete armed.exchange(new Armed{std::move(task), std::this_thread::get_id()});
+    earlier_handler = qInstallMessageHandler(on_message);
 }
 
 SaveOnExit::~SaveOnExit() {
+    qInstallMessageHandler(earlier_handler);
+    earlier_handler = nullptr;
     delete armed.exchange(nullptr);
 }
 

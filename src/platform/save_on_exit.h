@@ -1,8 +1,9 @@
 #pragma once
 // A last save for an end the game does not choose. The toolkit ends the process with exit() when
-// it loses the display ("The X11 connection broke"), and exit() runs none of main's destructors;
-// while a SaveOnExit is armed, a handler registered with atexit runs its task first, as long as
-// exit() was called on the thread that armed it (the model lives on that thread alone).
+// it loses the display, and exit() runs none of main's destructors. While a SaveOnExit is armed,
+// its task runs once, first thing, when the toolkit reports the loss ("The X11 connection
+// broke", its warning just before it exits), or else from a handler registered with atexit; in
+// either case only on the thread that armed it, since the model lives on that thread alone.
 
 #include <functional>
 

@@ -5,13 +5,22 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 
+#include "platform/bus_opener.h"
+
 namespace brassvale {
 
 ScreenSaverInhibitor::ScreenSaverInhibitor(QObject* parent)
-    : ScreenSaverInhibitor(QDBusConnection::sessionBus(), parent) {}
+    : QObject(parent),
+      bus_(QString()),
+      reason_(QStringLiteral("Keep screen on is switched on")),
+      own_bus_(true) {}
 
 ScreenSaverInhibitor::ScreenSaverInhibitor(const QDBusConnection& bus, QObject* parent)
-    : QObject(parent), bus_(bus), reason_(QStringLiteral("Keep screen on is switched on")) {}
+    : QObject(parent),
+      bus_(bus),
+      reason_(QStringLiteral("Keep screen on is switched on")),
+      own_bus_(false),
+      started_(true) {}
 
 ScreenSaverInhibitor::~ScreenSaverInhibitor() {
     wanted_ = false;
@@ -27,8 +36,33 @@ void ScreenSaverInhibitor::set_inhibited(bool on) {
         release();
 }
 
+void ScreenSaverInhibitor::start() {
+    if (started_) return;
+    started_ = true;
+    if (wanted_) request();
+}
+
+bool ScreenSaverInhibitor::connecting() const {
+    return opener_ != nullptr && opener_->opening();
+}
+
+void ScreenSaverInhibitor::connect_bus() {
+    if (!own_bus_ || connecting()) return;
+    // A bus that did not answer last time is tried afresh.
+    delete opener_;
+    opener_ = new BusOpener(BusOpener::Bus::session, this);
+    opener_->open([this](const QDBusConnection& bus) {
+        bus_ = bus;
+        if (wanted_) request();
+    });
+}
+
 void ScreenSaverInhibitor::request() {
-    if (asking_ || cookie_ != 0 || !bus_.isConnected()) return;
+    if (!started_ || asking_ || cookie_ != 0) return;
+    if (!bus_.isConnected()) {
+        connect_bus();
+        return;
+    }
     QString app = QCoreApplication::applicationName();
     if (app.isEmpty()) app = QStringLiteral("brassvale");
     QDBusMessage call =
@@ -36,7 +70,7 @@ void ScreenSaverInhibitor::request() {
     call << app << reason_;
     // Asynchronous: a screen saver that is slow to answer must not hold up a frame.
     asking_ = true;
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, CALL_TIMEOUT_MS), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         asking_ = false;

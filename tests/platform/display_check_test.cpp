@@ -1,7 +1,11 @@
 #include "platform/display_check.h"
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
+#include <QProcess>
+#include <QStandardPaths>
 
+#include <filesystem>
 #include <string>
 
 namespace brassvale {
@@ -35,6 +39,46 @@ TEST(DisplayCheck, PlatformArgumentCountsLikeTheEnvironment) {
     char* lone[] = {prog, flag};  // no value after it: not a platform
     const std::string before = current_display_env(1, argv).qpa_platform;
     EXPECT_EQ(current_display_env(2, lone).qpa_platform, before);
+}
+
+// A display number no server answers on.
+std::string stale_display() {
+    for (int n = 77; n < 200; ++n) {
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)))
+            return ":" + std::to_string(n);
+    }
+    return "";
+}
+
+TEST(DisplayCheck, AStaleXDisplayIsUnreachableUnlessQtWillNotUseIt) {
+    const std::string stale = stale_display();
+    ASSERT_FALSE(stale.empty());
+    EXPECT_FALSE(DisplayCheck({stale, "", ""}).reachable());
+    EXPECT_FALSE(DisplayCheck({stale, "", "xcb"}).reachable());
+    EXPECT_TRUE(DisplayCheck({stale, "", "offscreen"}).reachable());
+    EXPECT_TRUE(DisplayCheck({stale, "wayland-0", ""}).reachable());  // Qt may go to Wayland
+    EXPECT_TRUE(DisplayCheck({"", "", "offscreen"}).reachable());
+}
+
+TEST(DisplayCheck, ARunningXServerIsReachable) {
+    const QString xvfb_program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb_program.isEmpty()) GTEST_SKIP() << "needs Xvfb";
+    QProcess xvfb;
+    xvfb.start(xvfb_program, {"-displayfd", "1", "-screen", "0", "64x64x24", "-nolisten", "tcp"});
+    ASSERT_TRUE(xvfb.waitForStarted(10000));
+    ASSERT_TRUE(xvfb.waitForReadyRead(20000));
+    const std::string display =
+        ":" + QString::fromUtf8(xvfb.readAllStandardOutput()).trimmed().toStdString();
+    EXPECT_TRUE(DisplayCheck({display, "", ""}).reachable());
+    // Held until released, so that a bare server does not reset before the next client comes.
+    DisplayCheck held({display, "", "xcb"});
+    EXPECT_TRUE(held.reachable());
+    xcb_connection_t* next = xcb_connect(display.c_str(), nullptr);
+    held.release();
+    EXPECT_EQ(xcb_connection_has_error(next), 0);
+    xcb_disconnect(next);
+    xvfb.kill();
+    xvfb.waitForFinished(10000);
 }
 
 TEST(DisplayCheck, MessageIsOneSentenceWithTheCommandToRunTheGame) {

@@ -5,12 +5,15 @@
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
 #include <memory>
 #include <vector>
+
+#include "platform/bus_fixtures.h"
 
 namespace brassvale {
 namespace {
@@ -47,34 +50,27 @@ class FakeScreenSaver : public QObject, protected QDBusContext {
     uint next_cookie_ = 41;
 };
 
-// A private session bus of our own, so that the test neither needs nor touches the desktop's.
-class PrivateBus {
+using testing::PrivateBus;
+using testing::SilentBus;
+
+// Points the session bus of this process elsewhere for as long as it lives.
+class SessionBusAt {
   public:
-    PrivateBus() {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty()) return;
-        process_.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                QStringLiteral("--print-address=1")});
-        if (!process_.waitForStarted(5000)) return;
-        if (!process_.waitForReadyRead(5000)) return;
-        address_ = QString::fromUtf8(process_.readLine()).trimmed();
+    explicit SessionBusAt(const QString& address)
+        : before_(qgetenv("DBUS_SESSION_BUS_ADDRESS")),
+          had_(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
     }
-    ~PrivateBus() {
-        for (const QString& name : names_)
-            QDBusConnection::disconnectFromBus(name);
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-    bool ok() const { return !address_.isEmpty(); }
-    QDBusConnection connect(const QString& name) {
-        names_.push_back(name);
-        return QDBusConnection::connectToBus(address_, name);
+    ~SessionBusAt() {
+        if (had_)
+            qputenv("DBUS_SESSION_BUS_ADDRESS", before_);
+        else
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     }
 
   private:
-    QProcess process_;
-    QString address_;
-    std::vector<QString> names_;
+    QByteArray before_;
+    bool had_;
 };
 
 TEST(ScreenSaverInhibitor, WithoutASessionBusNothingHappens) {
@@ -156,6 +152,40 @@ TEST_F(ScreenSaverOnBus, ABusWithoutAScreenSaverHoldsNothing) {
     QObject::connect(&inhibitor, &ScreenSaverInhibitor::settled, [&] { settled = true; });
     inhibitor.set_inhibited(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return settled; }, 5000));
+    EXPECT_FALSE(inhibitor.holding());
+    EXPECT_TRUE(inhibitor.wanted());
+}
+
+TEST_F(ScreenSaverOnBus, TheSessionBusIsOnlyAskedOnceStartedAndOnlyWhenWanted) {
+    SessionBusAt session(bus_.address());
+    ScreenSaverInhibitor inhibitor;
+    inhibitor.start();
+    QTest::qWait(100);
+    EXPECT_FALSE(inhibitor.connecting());  // keep-awake off: no bus at all
+
+    ScreenSaverInhibitor early;
+    early.set_inhibited(true);  // before the first frame
+    QTest::qWait(200);
+    EXPECT_FALSE(early.connecting());
+    EXPECT_TRUE(saver_->inhibit_apps.empty());
+    early.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return early.holding(); }, 10000));
+    EXPECT_EQ(saver_->inhibit_apps.size(), 1u);
+}
+
+TEST(ScreenSaverInhibitor, ASessionBusThatNeverAnswersHoldsUpNothing) {
+    SilentBus silent;
+    ASSERT_TRUE(silent.ok());
+    SessionBusAt session(silent.address());
+    ScreenSaverInhibitor inhibitor;
+    inhibitor.start();
+    QElapsedTimer clock;
+    clock.start();
+    inhibitor.set_inhibited(true);
+    EXPECT_LT(clock.elapsed(), 1000) << "switching keep-awake on waited for the bus";
+    EXPECT_TRUE(inhibitor.connecting());
+    // The event loop keeps running meanwhile, and the bus is given up on in a few seconds.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !inhibitor.connecting(); }, 15000));
     EXPECT_FALSE(inhibitor.holding());
     EXPECT_TRUE(inhibitor.wanted());
 }
