@@ -27,6 +27,7 @@
 #include "platform/safe_area.h"
 #include "platform/save_on_exit.h"
 #include "platform/screen_saver_inhibitor.h"
+#include "platform/session_bus_check.h"
 #include "platform/single_instance.h"
 #include "platform/startup_probe.h"
 #include "platform/termination_signals.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    SessionBusCheck session_bus;
     std::thread font_configuration = read_font_configuration();
     QApplication app(argc, argv);
     display_check.release();  // the toolkit holds its own connection now
@@ -78,6 +80,9 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = instance.claim_or_explain()) return *status;
     Game game(host);
     game.start();
+    // Before the first widget text: the toolkit's accessibility bridge connects to the session
+    // bus then, and would wait for a bus that never answers.
+    session_bus.settle();
     // The toolkit ends the process itself when the display goes away; save on the way out.
     SaveOnExit save_on_exit([&game] {
         game.save_game();

@@ -69,10 +69,10 @@ TEST(DisplayCheck, ARunningXServerIsReachable) {
     ASSERT_TRUE(xvfb.waitForReadyRead(20000));
     const std::string display =
         ":" + QString::fromUtf8(xvfb.readAllStandardOutput()).trimmed().toStdString();
-    EXPECT_TRUE(DisplayCheck({display, "", ""}).reachable());
     // Held until released, so that a bare server does not reset before the next client comes.
     DisplayCheck held({display, "", "xcb"});
     EXPECT_TRUE(held.reachable());
+    EXPECT_TRUE(DisplayCheck({display, "", ""}).reachable());
     xcb_connection_t* next = xcb_connect(display.c_str(), nullptr);
     held.release();
     EXPECT_EQ(xcb_connection_has_error(next), 0);
