@@ -29,6 +29,7 @@
 #include "platform/screen_saver_inhibitor.h"
 #include "platform/session_bus_check.h"
 #include "platform/single_instance.h"
+#include "platform/sleep_watch.h"
 #include "platform/startup_probe.h"
 #include "platform/termination_signals.h"
 #include "platform/vibrator.h"
@@ -76,8 +77,8 @@ int main(int argc, char** argv) {
 
     QtHost host;
     // Held until the program ends, after the last save; a second copy ends here.
-    SingleInstance instance(host.data_dir());
-    if (const std::optional<int> status = instance.claim_or_explain()) return *status;
+    std::optional<SingleInstance> instance(std::in_place, host.data_dir());
+    if (const std::optional<int> status = instance->claim_or_explain()) return *status;
     Game game(host);
     game.start();
     // Before the first widget text: the toolkit's accessibility bridge connects to the session
@@ -100,9 +101,10 @@ int main(int argc, char** argv) {
     ScreenSaverInhibitor keep_awake;
     main.keep_awake_changed = [&keep_awake](bool on) { keep_awake.set_inhibited(on); };
     main.start();
-    instance.on_raise_requested([&main] { bring_to_front(main); });
+    instance->on_raise_requested([&main] { bring_to_front(main); });
 
     LifecycleBridge lifecycle(&main, [&game](Lifecycle e) { game.on_lifecycle(e); });
+    SleepWatch sleep([&lifecycle](bool sleeping) { lifecycle.on_sleep(sleeping); });
     BackKey back([&main] { main.on_back_requested(); });
     TerminationSignals terminate([&lifecycle](int) { lifecycle.request_close(); });
 #ifndef QT_NO_SESSIONMANAGER
@@ -120,9 +122,10 @@ int main(int argc, char** argv) {
     loop.add_step([&main](double d) { main.tick(d); }, FrameLoop::When::Visible);
 
     new SafeAreaFeed(main, [&main](QRect safe) { main.set_safe_area(safe); });
-    new AfterFirstFrame(main, [&sfx, &keep_awake] {
+    new AfterFirstFrame(main, [&sfx, &keep_awake, &sleep] {
         sfx.start();
         keep_awake.start();
+        sleep.start();
     });
     // Installed after, so that it sees the first paint first and its time leaves out the sound.
     StartupProbe::install_if_asked(main);
@@ -150,6 +153,7 @@ int main(int argc, char** argv) {
     if (!audio_closed || BusOpener::helpers_out() > 0) {
         // The audio output would not close, or a bus has not answered yet; nothing is left to
         // keep, so end without waiting on either in the libraries' own clean-up at exit.
+        instance.reset();  // the next start finds the save free
         std::fflush(nullptr);
         std::_Exit(status);
     }

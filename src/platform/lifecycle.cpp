@@ -47,6 +47,12 @@ void LifecycleBridge::on_state_changed(Qt::ApplicationState state) {
     }
 }
 
+void LifecycleBridge::on_sleep(bool sleeping) {
+    if (sleeping == asleep_) return;
+    asleep_ = sleeping;
+    notify_(sleeping ? Lifecycle::Paused : Lifecycle::Resumed);
+}
+
 void LifecycleBridge::request_close() {
     // With quitting by itself still on (before the game has started) a close simply ends the
     // program, as it would for any window.

@@ -30,8 +30,14 @@ class LifecycleBridge : public QObject {
     // handled like the window's own close request.
     void request_close();
 
+    // The machine is about to sleep (true) or has woken (false): a pause before and a resume
+    // after, whatever the window's state, so that the time asleep is paid for. Repeats do nothing.
+    void on_sleep(bool sleeping);
+
     // True between a pause and the resume after it.
     bool paused() const { return paused_; }
+    // True between the notice of a sleep and that of the wake.
+    bool asleep() const { return asleep_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,6 +47,7 @@ class LifecycleBridge : public QObject {
     Notify notify_;
     Qt::ApplicationState state_;
     bool paused_ = false;
+    bool asleep_ = false;
 };
 
 }  // namespace brassvale

@@ -1,5 +1,6 @@
 // The game program itself, run as a separate process on the offscreen platform with a data
 // directory of its own.
+#include <QDBusMessage>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -230,6 +231,28 @@ TEST_F(GameProgram, AnUnreachableDisplaySaysSoInOneSentence) {
         << err.toStdString();
     EXPECT_FALSE(err.contains('\n')) << err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(save_file()));
+}
+
+// logind's notice that the machine is about to sleep: the game saves, as for any pause.
+TEST_F(GameProgram, TheMachineGoingToSleepSavesTheGame) {
+    brassvale::testing::PrivateBus system_bus;
+    if (!system_bus.ok()) GTEST_SKIP() << "dbus-daemon is not available";
+    QDBusConnection logind = system_bus.connect(QStringLiteral("logind"));
+    ASSERT_TRUE(logind.isConnected());
+    set_env(process_, "DBUS_SYSTEM_BUS_ADDRESS", system_bus.address());
+    start_and_settle();
+    ASSERT_FALSE(QFileInfo::exists(save_file()));
+    // The game joins the bus after its first frame; tell it until it has heard.
+    const auto announce = [&] {
+        QDBusMessage m = QDBusMessage::createSignal(
+            QStringLiteral("/org/freedesktop/login1"),
+            QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"));
+        m << true;
+        logind.send(m);
+        return QFileInfo::exists(save_file());
+    };
+    EXPECT_TRUE(QTest::qWaitFor(announce, 20000));
+    EXPECT_EQ(process_.state(), QProcess::Running);
 }
 
 }  // namespace
