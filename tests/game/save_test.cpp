@@ -633,6 +633,50 @@ TEST_F(SaveTest, ADirectoryInPlaceOfTheSaveIsSetAside) {
     EXPECT_TRUE(fs::is_regular_file(host.save_file()));
 }
 
+// A folder of the test's own that can be made read-only or full for real: a small memory file
+// system mounted over it in a mount namespace of this process (which needs root), or else, for
+// read-only, its permissions.
+class TroubledFolder {
+  public:
+    explicit TroubledFolder(fs::path dir) : dir_(std::move(dir)) {
+        mounted_ = geteuid() == 0 && unshare(CLONE_NEWNS) == 0 &&
+                   mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                   mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=256k") == 0;
+    }
+    ~TroubledFolder() {
+        if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
+    }
+    // False when this process can do neither.
+    bool can_make_read_only() const { return mounted_ || geteuid() != 0; }
+    bool can_fill() const { return mounted_; }
+
+    void make_read_only(bool on) {
+        if (mounted_) {
+            const unsigned long flags = MS_REMOUNT | (on ? MS_RDONLY : 0);
+            ASSERT_EQ(mount(nullptr, dir_.c_str(), nullptr, flags, "size=256k"), 0) << errno;
+        } else {
+            fs::permissions(
+                dir_, on ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_all);
+        }
+    }
+    // Fills the folder to the last byte, or frees that space again.
+    void fill(bool on) {
+        const fs::path filler = dir_ / "filler";
+        if (!on) {
+            fs::remove(filler);
+            return;
+        }
+        std::ofstream out(filler, std::ios::binary);
+        const std::string block(4096, 'x');
+        while (out.write(block.data(), static_cast<std::streamsize>(block.size())))
+            out.flush();
+    }
+
+  private:
+    fs::path dir_;
+    bool mounted_ = false;
+};
+
 // ---- writing ---------------------------------------------------------------------------------
 
 TEST_F(SaveTest, SavingLeavesOnlyTheSaveFile) {
@@ -671,14 +715,16 @@ TEST_F(SaveTest, AFailedWriteKeepsTheOldFileAndIsRetriedNextSave) {
 }
 
 TEST_F(SaveTest, AReadOnlyDirectoryKeepsTheOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+    TroubledFolder folder(host.dir);
+    if (!folder.can_make_read_only()) GTEST_SKIP() << "root without a mount namespace";
     game.start();
     game.save_game();
     const std::string before = host.read_save();
-    fs::permissions(host.dir, fs::perms::owner_read | fs::perms::owner_exec);
+    folder.make_read_only(true);
     game.gold = 9;
     game.save_game();
-    fs::permissions(host.dir, fs::perms::owner_all);
+    game.finish_saving();
+    folder.make_read_only(false);
     EXPECT_EQ(host.read_save(), before);
     EXPECT_EQ(files_in(host.dir), std::vector<std::string>{"brassvale.json"});
 }
@@ -748,50 +794,6 @@ TEST_F(SaveTest, StaleTemporaryFilesAreRemovedAtStartAndLiveOnesKept) {
               (std::vector<std::string>{"brassvale.json.tmp-" + std::to_string(parent),
                                         "brassvale.json.tmp-x"}));
 }
-
-// A folder of the test's own that can be made read-only or full for real: a small memory file
-// system mounted over it in a mount namespace of this process (which needs root), or else, for
-// read-only, its permissions.
-class TroubledFolder {
-  public:
-    explicit TroubledFolder(fs::path dir) : dir_(std::move(dir)) {
-        mounted_ = geteuid() == 0 && unshare(CLONE_NEWNS) == 0 &&
-                   mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-                   mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=256k") == 0;
-    }
-    ~TroubledFolder() {
-        if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
-    }
-    // False when this process can do neither.
-    bool can_make_read_only() const { return mounted_ || geteuid() != 0; }
-    bool can_fill() const { return mounted_; }
-
-    void make_read_only(bool on) {
-        if (mounted_) {
-            const unsigned long flags = MS_REMOUNT | (on ? MS_RDONLY : 0);
-            ASSERT_EQ(mount(nullptr, dir_.c_str(), nullptr, flags, "size=256k"), 0) << errno;
-        } else {
-            fs::permissions(
-                dir_, on ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_all);
-        }
-    }
-    // Fills the folder to the last byte, or frees that space again.
-    void fill(bool on) {
-        const fs::path filler = dir_ / "filler";
-        if (!on) {
-            fs::remove(filler);
-            return;
-        }
-        std::ofstream out(filler, std::ios::binary);
-        const std::string block(4096, 'x');
-        while (out.write(block.data(), static_cast<std::streamsize>(block.size())))
-            out.flush();
-    }
-
-  private:
-    fs::path dir_;
-    bool mounted_ = false;
-};
 
 class SaveFaultTest : public SaveTest {
   protected:
