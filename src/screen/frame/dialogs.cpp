@@ -66,7 +66,7 @@ void Main::_show_offline(const OfflineReport& info) {
     });
     col->addWidget(new Gap(_units, 0, 4));
     col->addWidget(collect);
-    _open_overlay(box);
+    _open_overlay(box, collect);
 }
 
 void Main::_show_settings() {
@@ -120,7 +120,7 @@ void Main::_show_settings() {
     });
     connect(close, &QAbstractButton::clicked, this, [this] { _close_overlay(); });
     col->addWidget(_label(QString::fromLatin1(VERSION), 15, C_MUTED, Qt::AlignCenter));
-    _open_overlay(box);
+    _open_overlay(box, close);
 }
 
 QWidget* Main::_toggle_row(const QString& text, const std::string& key) {

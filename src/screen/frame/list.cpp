@@ -8,6 +8,7 @@
 
 #include "game/convert.h"
 #include "screen/frame/main.h"
+#include "screen/frame/press_guard.h"
 #include "screen/stage/anvil_stage.h"
 #include "screen/text/text_util.h"
 
@@ -53,6 +54,7 @@ void Main::_build_list() {
     };
     style_bar();
     _scroll_bar_styler = style_bar;
+    _build_list_input();
 }
 
 void Main::_add_row(QWidget* row) {
@@ -81,6 +83,9 @@ void Main::_clear_list() {
 
 void Main::_rebuild_list() {
     const int scroll = _scroll->verticalScrollBar()->value();
+    const bool outer = !_rebuilding;
+    if (outer) _press_guard->note_places();
+    _rebuilding = true;
     _clear_list();
     if (_tab >= 0 && _tab < TAB_COUNT) {
         const auto& build = _tab_rows[static_cast<size_t>(_tab)];
@@ -88,6 +93,9 @@ void Main::_rebuild_list() {
     }
     _refresh_rows();
     _restore_scroll(scroll);
+    if (!outer) return;
+    _rebuilding = false;
+    _list_input_rebuilt();
 }
 
 void Main::_restore_scroll(int value) {
@@ -102,6 +110,8 @@ void Main::_restore_scroll(int value) {
 }
 
 void Main::_refresh_rows() {
+    // What the rows showed until now, for presses that come before the player sees the change.
+    if (!_rebuilding) _press_guard->note_places();
     // Indexed, so that an updater whose call rebuilds the list cannot break the loop.
     for (size_t i = 0; i < _rows.size(); ++i)
         _rows[i]();

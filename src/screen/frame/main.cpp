@@ -4,6 +4,7 @@
 #include "screen/frame/main.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QSequentialAnimationGroup>
@@ -12,6 +13,7 @@
 #include "game/convert.h"
 #include "screen/access/accessibility.h"
 #include "screen/art/art_resources.h"
+#include "screen/frame/press_guard.h"
 #include "screen/stage/anvil_stage.h"
 #include "sfx/sfx.h"
 
@@ -59,6 +61,7 @@ void Main::start() {
 
     _update_tab_styles();
     _rebuild_list();
+    _press_guard->forget();
     _update_header();
     _connect_signals();
     _apply_settings();
@@ -173,7 +176,36 @@ void Main::on_back_requested() {
         return;
     }
     _back_t = BACK_WINDOW;
-    show_toast(QStringLiteral("Press back again to exit"));
+    show_toast(QString::fromUtf8(EXIT_HINT));
+}
+
+void Main::keyPressEvent(QKeyEvent* e) {
+    // A held key repeats: one strike or choice per press.
+    if (!e->isAutoRepeat() && _on_key(e->key())) {
+        e->accept();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+bool Main::_on_key(int key) {
+    if (!_started) return false;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (dialog_open()) {
+        // Nothing under the dialog takes keys; Enter answers it as its main button would.
+        if (enter && _dialog_main) _dialog_main->click();
+        return enter || key == Qt::Key_Space || (key >= Qt::Key_1 && key <= Qt::Key_6);
+    }
+    if (enter || key == Qt::Key_Space) {
+        _stage->strike_anvil();
+        return true;
+    }
+    if (key >= Qt::Key_1 && key < Qt::Key_1 + TAB_COUNT) {
+        // As a press on the tab's button.
+        _tab_buttons[static_cast<size_t>(key - Qt::Key_1)]->click();
+        return true;
+    }
+    return false;
 }
 
 void Main::_load_icons() {
@@ -217,6 +249,8 @@ void Main::resizeEvent(QResizeEvent*) {
     }
     _compute_safe_area();
     if (!_started) return;
+    // The rows move with the window's shape; the player sees that happen.
+    _press_guard->forget();
     _column->setGeometry(rect());
     _layout_overlay();
     _layout_toast();

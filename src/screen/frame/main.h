@@ -3,6 +3,7 @@
 // bar of six tabs and the scrolling list of the current tab, with the dialog overlay and the
 // toast line above them. It changes the game only through the model's operations.
 
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -31,6 +32,8 @@
 #include "screen/widgets/toast_view.h"
 #include "screen/widgets/unit_box.h"
 
+class QAbstractButton;
+class QKeyEvent;
 class QScrollArea;
 class QSequentialAnimationGroup;
 class QPropertyAnimation;
@@ -40,6 +43,7 @@ class QHBoxLayout;
 namespace brassvale {
 
 class AnvilStage;
+class PressGuard;
 class Sfx;
 class Vibrator;
 
@@ -62,6 +66,13 @@ class Main : public QWidget {
     static constexpr double REFRESH_EVERY = 0.2;
     // Seconds in which a second back request quits.
     static constexpr double BACK_WINDOW = 2.0;
+    // The toast after a first back request. A desktop's back key is Escape, which the toast
+    // names there.
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+    static constexpr const char* EXIT_HINT = "Press back again to exit";
+#else
+    static constexpr const char* EXIT_HINT = "Press back (Esc) again to exit";
+#endif
     static constexpr size_t TOAST_QUEUE_MAX = 3;
     static constexpr int TOAST_FADE_IN_MS = 120;
     static constexpr int TOAST_HOLD_MS = 1700;
@@ -153,7 +164,11 @@ class Main : public QWidget {
     QWidget* _section(const QString& title, std::string_view icon_name = "");
     Panel* _info_card(const QString& text);
     void _pulse(QWidget* c);
-    void _open_overlay(QWidget* content);
+    // A refused press: the "nope" sound, and the refusal shown on the pressed button (if it is
+    // still there) for a player who has the sound off.
+    void _refuse(Button* pressed);
+    // main_button: the one Enter presses.
+    void _open_overlay(QWidget* content, QAbstractButton* main_button = nullptr);
     void _close_overlay();
     void _confirm(const QString& text, std::function<void()> on_yes);
 
@@ -212,6 +227,7 @@ class Main : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -223,6 +239,10 @@ class Main : public QWidget {
     void _build_hero();
     void _build_tabs();
     void _build_list();
+    // Drag scrolling and the press guard of the list (frame/list_input.cpp).
+    void _build_list_input();
+    // After a rebuild: the new buttons come under the press guard.
+    void _list_input_rebuilt();
     void _build_overlay();
     void _update_header();
     // The header's readouts as a screen reader reads them.
@@ -237,6 +257,8 @@ class Main : public QWidget {
     void _retire(QWidget* w);
     void _restore_scroll(int value);
     void _after_start_dialogs();
+    // The keyboard: Space and Enter strike, 1 to 6 choose a tab, Enter answers a dialog.
+    bool _on_key(int key);
 
     LayoutUnits _units;
     bool _started = false;
@@ -262,6 +284,10 @@ class Main : public QWidget {
     QSequentialAnimationGroup* _toast_anim = nullptr;
     QPropertyAnimation* _toast_hold = nullptr;
     QWidget* _graveyard = nullptr;  // removed widgets wait here for their deferred deletion
+    QPointer<QAbstractButton> _dialog_main;
+    PressGuard* _press_guard = nullptr;
+    bool _rebuilding = false;
+    int _scroll_seen = 0;  // the list's scroll position as last seen
 
     // Header texts rewritten every frame.
     Picture* _gold_icon = nullptr;

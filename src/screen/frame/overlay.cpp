@@ -38,10 +38,11 @@ bool Main::dialog_open() const {
     return _overlay && !_overlay->isHidden();
 }
 
-void Main::_open_overlay(QWidget* content) {
+void Main::_open_overlay(QWidget* content, QAbstractButton* main_button) {
     // One dialog at a time: a new one replaces the old.
     if (_dialog_content) _retire(_dialog_content);
     _dialog_content = content;
+    _dialog_main = main_button;
     _dialog_box->addWidget(content);
     content->show();
     _overlay->show();
@@ -56,6 +57,7 @@ void Main::_close_overlay() {
     _overlay->hide();
     if (_dialog_content) _retire(_dialog_content);
     _dialog_content = nullptr;
+    _dialog_main = nullptr;
 }
 
 void Main::_layout_overlay() {
@@ -95,7 +97,7 @@ void Main::_confirm(const QString& text, std::function<void()> on_yes) {
         _close_overlay();
         if (run) run();
     });
-    _open_overlay(box);
+    _open_overlay(box, yes);
 }
 
 }  // namespace brassvale

@@ -7,6 +7,7 @@
 #include "screen/frame/main.h"
 #include "screen/widgets/gap.h"
 #include "screen/widgets/ingot_chip.h"
+#include "sfx/sfx.h"
 
 namespace brassvale {
 
@@ -167,6 +168,11 @@ void Main::_pulse(QWidget* c) {
     anim->stop();
     c->setProperty("scale", PULSE_FROM);
     anim->start();
+}
+
+void Main::_refuse(Button* pressed) {
+    sfx.play("nope");
+    if (pressed) pressed->refuse();
 }
 
 QWidget* Main::_ingot_chip(const MetalDef& m, double size) {

@@ -8,6 +8,7 @@
 #include "game/convert.h"
 #include "screen/access/spoken.h"
 #include "screen/frame/main.h"
+#include "screen/frame/press_guard.h"
 #include "screen/stage/anvil_stage.h"
 #include "screen/text/text_util.h"
 
@@ -63,8 +64,10 @@ void Main::_set_tab(int i) {
     _tab = i;
     _update_tab_styles();
     _rebuild_list();
-    // A new tab is shown from its top.
+    // A new tab is shown from its top, and all of it is new to the player's eyes: nothing that
+    // was under the pointer before is to be held against it.
     _scroll->verticalScrollBar()->setValue(0);
+    _press_guard->forget();
     _update_tab_dots();
 }
 

@@ -86,17 +86,18 @@ QWidget* Main::_build_prestige_card() {
         // The one list button that is ever disabled: there is nothing to delve for.
         if (delve->isEnabled() != (gain > 0)) delve->setEnabled(gain > 0);
     });
-    connect(delve, &QAbstractButton::clicked, this, [this] {
+    connect(delve, &QAbstractButton::clicked, this, [this, delve] {
         if (!game.can_prestige()) {
-            sfx.play("nope");
+            _refuse(delve);
             return;
         }
         _confirm(QString::asprintf("Delve deeper for +%lld runestones?", ll(game.prestige_gain())),
                  [this] {
                      // The gain is worked out again by the delve itself; should it have
                      // vanished while the question was open, nothing happens.
+                     // The dialog and its button are gone by now: the sound alone answers.
                      if (!game.can_prestige()) {
-                         sfx.play("nope");
+                         _refuse(nullptr);
                          return;
                      }
                      game.prestige();
@@ -141,7 +142,7 @@ QWidget* Main::_build_perk_row(const RunePerkDef& pk) {
     });
     connect(buy, &QAbstractButton::clicked, this, [this, &pk, buy] {
         if (!game.buy_perk(pk)) {
-            sfx.play("nope");
+            _refuse(buy);
             return;
         }
         sfx.play("prestige", 0, 1);

@@ -258,7 +258,7 @@ QWidget* Main::_build_building_row(const BuildingDef& b) {
             sfx.play("buy");
             _pulse(buy);
         } else {
-            sfx.play("nope");
+            _refuse(buy);
         }
     });
     speak(buy, [this, id, name = qstr(b.name)] {

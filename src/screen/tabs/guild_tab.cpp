@@ -124,9 +124,9 @@ QWidget* Main::_build_contract_card(const std::shared_ptr<Contract>& c) {
         game.skip_contract(c);
         sfx.play("clink", -6, 0.8);
     });
-    connect(deliver, &QAbstractButton::clicked, this, [this, c] {
+    connect(deliver, &QAbstractButton::clicked, this, [this, c, deliver] {
         if (!game.fulfil(c)) {
-            sfx.play("nope");
+            _refuse(deliver);
             return;
         }
         sfx.play("prestige", -3, 1.4);
@@ -211,9 +211,9 @@ QWidget* Main::_build_quest_group(std::string_view kind) {
             return s + (game.quest_done(*q) ? QStringLiteral(", done: claim")
                                             : QStringLiteral(", not done yet"));
         });
-        connect(claim, &QAbstractButton::clicked, this, [this, q] {
+        connect(claim, &QAbstractButton::clicked, this, [this, q, claim] {
             if (!game.claim_quest(q)) {
-                sfx.play("nope");
+                _refuse(claim);
                 return;
             }
             sfx.play("prestige", -3, 1.3);

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "fmt/fmt.h"
 #include "game/convert.h"
@@ -93,6 +95,8 @@ QWidget* Main::_build_expedition_card(const ExpeditionDef& e) {
 
     auto* supplies = new UnitBox(QBoxLayout::LeftToRight, _units, 6);
     supplies->addWidget(_label(QStringLiteral("Supplies:"), LINE_SIZE, C_MUTED));
+    // Beside each metal, what the player holds of it, as the contract cards show it.
+    std::vector<std::pair<std::string_view, Label*>> held;
     for (const MetalDef& m : Game::METALS) {
         for (const auto& [metal_id, n] : e.supplies.ingots) {
             if (metal_id != m.id) continue;
@@ -103,6 +107,9 @@ QWidget* Main::_build_expedition_card(const ExpeditionDef& e) {
                 LINE_SIZE, m.color);
             count->set_bold(true);
             supplies->addWidget(count);
+            Label* have = _label(QString(), LINE_SIZE, C_MUTED);
+            supplies->addWidget(have);
+            held.emplace_back(m.id, have);
         }
     }
     supplies->addWidget(_spacer(4));
@@ -133,7 +140,7 @@ QWidget* Main::_build_expedition_card(const ExpeditionDef& e) {
                                     : QStringLiteral(", supplies missing");
         return s;
     });
-    connect(action, &QAbstractButton::clicked, this, [this, ep] {
+    connect(action, &QAbstractButton::clicked, this, [this, ep, action] {
         const ExpeditionDef& x = *ep;
         if (const auto run = game.expedition_running(x.id)) {
             const std::string msg = game.claim_expedition(run);
@@ -148,10 +155,10 @@ QWidget* Main::_build_expedition_card(const ExpeditionDef& e) {
                 QString::asprintf("Your crew sets off for the %s.", std::string(x.name).c_str()));
             return;
         }
-        sfx.play("nope");
+        _refuse(action);
     });
 
-    _rows.push_back([this, ep, crew, gold, progress, action] {
+    _rows.push_back([this, ep, crew, gold, held, progress, action] {
         const ExpeditionDef& x = *ep;
         char buf[64];
         const auto out = static_cast<int64_t>(game.expeditions.size());
@@ -159,6 +166,11 @@ QWidget* Main::_build_expedition_card(const ExpeditionDef& e) {
         std::snprintf(buf, sizeof buf, "Crew %lld/%lld out", static_cast<long long>(out),
                       static_cast<long long>(crews));
         crew->set_text_utf8(buf);
+        for (const auto& [metal_id, have] : held) {
+            std::snprintf(buf, sizeof buf, "(have %lld)",
+                          static_cast<long long>(game.ingots_of(metal_id)));
+            have->set_text_utf8(buf);
+        }
         const double g = game.expedition_supply_gold(x);
         gold->set_text_utf8(g > 0 ? Fmt::num(g) + " gold" : std::string());
 

@@ -116,9 +116,9 @@ QWidget* Main::_build_hammer_row() {
         buy->set_text_utf8(line("BUY\n%lld \u25C6", ll(cost)));
         _set_buy_style(buy, game.gems >= cost, C_GEM);
     });
-    connect(buy, &QAbstractButton::clicked, this, [this] {
+    connect(buy, &QAbstractButton::clicked, this, [this, buy] {
         if (!game.buy_hammer()) {
-            sfx.play("nope");
+            _refuse(buy);
             return;
         }
         sfx.play("prestige", -2, 0.9);
@@ -166,7 +166,7 @@ QWidget* Main::_build_artifact_row(const ArtifactDef& a) {
     });
     connect(buy, &QAbstractButton::clicked, this, [this, &a, buy] {
         if (!game.buy_artifact(a)) {
-            sfx.play("nope");
+            _refuse(buy);
             return;
         }
         sfx.play("coin", 0, 1.3);
@@ -224,7 +224,7 @@ QWidget* Main::_build_skill_row(const SkillDef& s) {
     });
     connect(learn, &QAbstractButton::clicked, this, [this, &s, learn] {
         if (!game.buy_skill(s.id)) {
-            sfx.play("nope");
+            _refuse(learn);
             return;
         }
         sfx.play("coin", 0, 1.5);

@@ -59,13 +59,20 @@ QWidget* Main::_build_milestone_row(const BuildingDef& b) {
                                   .arg(qstr(b.name))));
     centre_texts(f);
     Button* buy = _buy_button(UPGRADE_BUTTON_W);
+    // Named for what it buys: the next mastery's button, in the rebuilt list, is the same one
+    // to the player.
+    buy->setObjectName(QStringLiteral("mastery ") + qstr(b.id));
     f.row->addWidget(buy, 0, Qt::AlignVCenter);
 
     const std::string id(b.id);
     // A bought mastery rebuilds this tab inside the call, so the handler touches no row widget
     // afterwards.
-    connect(buy, &QAbstractButton::clicked, this,
-            [this, id] { sfx.play(game.buy_milestone(id) ? "coin" : "nope"); });
+    connect(buy, &QAbstractButton::clicked, this, [this, id, buy] {
+        if (game.buy_milestone(id))
+            sfx.play("coin");
+        else
+            _refuse(buy);
+    });
     speak(buy, [this, id, title] {
         const double cost = game.milestone_cost(id);
         return QStringLiteral("Upgrade %1, %2 gold")
@@ -92,11 +99,16 @@ QWidget* Main::_build_global_row(const GlobalUpgradeDef& u) {
     f.column->addWidget(_desc(qstr(u.desc)));
     centre_texts(f);
     Button* buy = _buy_button(UPGRADE_BUTTON_W);
+    buy->setObjectName(QStringLiteral("upgrade ") + qstr(u.id));
     f.row->addWidget(buy, 0, Qt::AlignVCenter);
 
     const GlobalUpgradeDef* up = &u;  // a row of the catalogue, alive for the whole run
-    connect(buy, &QAbstractButton::clicked, this,
-            [this, up] { sfx.play(game.buy_global(*up) ? "coin" : "nope"); });
+    connect(buy, &QAbstractButton::clicked, this, [this, up, buy] {
+        if (game.buy_global(*up))
+            sfx.play("coin");
+        else
+            _refuse(buy);
+    });
     speak(buy, [this, up] {
         const double cost = game.global_cost(*up);
         return QStringLiteral("Buy %1 tier %2 of %3, %4 gold")

@@ -2,11 +2,22 @@
 
 #include <QEnterEvent>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
 namespace brassvale {
+
+namespace {
+
+// The refusal: a red wash over the button's look and a sideways shake that die away together.
+constexpr Rgba REFUSAL_RED{0.86, 0.2, 0.14, 1};
+constexpr double REFUSAL_WASH = 0.45;   // alpha of the wash at the press
+constexpr double REFUSAL_SHAKE = 3;     // units either side
+constexpr double REFUSAL_SWINGS = 3;    // full swings over the refusal
+
+}  // namespace
 
 Button::Button(const LayoutUnits& units, const QString& text, QWidget* parent)
     : QAbstractButton(parent), units_(units) {
@@ -95,6 +106,23 @@ void Button::set_scale(double s) {
     update();
 }
 
+void Button::refuse() {
+    if (!refusal_fade_) {
+        refusal_fade_ = new QPropertyAnimation(this, "refusal", this);
+        refusal_fade_->setDuration(REFUSAL_MS);
+        refusal_fade_->setStartValue(1.0);
+        refusal_fade_->setEndValue(0.0);
+    }
+    refusal_fade_->stop();
+    set_refusal(1);
+    refusal_fade_->start();
+}
+
+void Button::set_refusal(double r) {
+    refusal_ = r;
+    update();
+}
+
 void Button::apply_units() {
     setFont(unit_font(units_, font_size_, bold_));
     light_font_ = unit_font(units_, font_size_, false);
@@ -141,8 +169,21 @@ void Button::paintEvent(QPaintEvent*) {
         p.scale(scale_, scale_);
         p.translate(-c);
     }
+    if (refusal_ > 0) {
+        const double turn = (1 - refusal_) * REFUSAL_SWINGS * 2 * M_PI;
+        p.translate(units_.pxf(REFUSAL_SHAKE) * refusal_ * std::sin(turn), 0);
+    }
     const Look& l = current_look();
     if (l) paint_look(p, rect(), *l, units_);
+    if (refusal_ > 0) {
+        const double radius = l ? units_.pxf(l->radius) : 0;
+        Rgba wash = REFUSAL_RED;
+        wash.a = REFUSAL_WASH * refusal_;
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(qcolor(wash));
+        p.drawRoundedRect(QRectF(rect()), radius, radius);
+    }
     const double mx = l ? units_.pxf(l->margin_x) : 0;
     const double my = l ? units_.pxf(l->margin_y) : 0;
     const QRectF r = QRectF(rect()).adjusted(mx, my, -mx, -my);

@@ -14,11 +14,14 @@
 #include "screen/widgets/panel_look.h"
 #include "screen/widgets/unit_sized.h"
 
+class QPropertyAnimation;
+
 namespace brassvale {
 
 class Button : public QAbstractButton, public UnitSized {
     Q_OBJECT
     Q_PROPERTY(double scale READ scale WRITE set_scale)
+    Q_PROPERTY(double refusal READ refusal WRITE set_refusal)
   public:
     Button(const LayoutUnits& units, const QString& text = {}, QWidget* parent = nullptr);
 
@@ -50,6 +53,14 @@ class Button : public QAbstractButton, public UnitSized {
     double scale() const { return scale_; }
     void set_scale(double s);
 
+    // Shows that a press was refused, for a player who hears no sound: the button flashes red
+    // and shakes for a moment.
+    void refuse();
+    // How much of the refusal is still showing: 1 at the press, 0 when it is over.
+    double refusal() const { return refusal_; }
+    void set_refusal(double r);
+    static constexpr int REFUSAL_MS = 400;
+
     // The buy look last applied: a currency colour when affordable, none otherwise; unset
     // before the first.
     std::optional<std::optional<Rgba>> buy_look;
@@ -77,6 +88,8 @@ class Button : public QAbstractButton, public UnitSized {
     bool light_ = false;
     QFont light_font_;  // the button's font in the regular weight
     double scale_ = 1;
+    double refusal_ = 0;
+    QPropertyAnimation* refusal_fade_ = nullptr;  // made at the first refusal
     std::string last_;
     BadgeDot* badge_ = nullptr;
 };

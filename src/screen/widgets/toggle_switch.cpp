@@ -37,6 +37,17 @@ QSize ToggleSwitch::sizeHint() const {
 }
 
 void ToggleSwitch::checkStateSet() {
+    slide_to_state();
+}
+
+void ToggleSwitch::nextCheckState() {
+    // A click changes the state with Qt's refresh held back, so checkStateSet is not called for
+    // it: the knob is sent on its way here.
+    setChecked(!isChecked());
+    slide_to_state();
+}
+
+void ToggleSwitch::slide_to_state() {
     const double target = isChecked() ? 1 : 0;
     slide_->stop();
     if (!isVisible()) {
@@ -46,10 +57,6 @@ void ToggleSwitch::checkStateSet() {
     slide_->setStartValue(knob_);
     slide_->setEndValue(target);
     slide_->start();
-}
-
-void ToggleSwitch::nextCheckState() {
-    setChecked(!isChecked());
 }
 
 void ToggleSwitch::paintEvent(QPaintEvent*) {

@@ -26,6 +26,8 @@ class ToggleSwitch : public QAbstractButton, public UnitSized {
     void nextCheckState() override;
 
   private:
+    // Slides the knob to the side of the current state; at once while the switch is hidden.
+    void slide_to_state();
     const LayoutUnits& units_;
     double knob_ = 0;  // 0 off, 1 on
     QPropertyAnimation* slide_;

@@ -147,6 +147,33 @@ TEST_F(MainDialogsTest, TogglesWriteTheSettingApplyItAndSaveAtOnce) {
     EXPECT_TRUE(screen->dialog_open());
 }
 
+TEST_F(MainDialogsTest, AClickedSwitchSlidesItsKnobToTheNewSide) {
+    Main& m = open();
+    click_through_window(m.settings_button());
+    ASSERT_TRUE(m.dialog_open());
+    struct Case {
+        const char* key;
+        double before, after;
+    };
+    for (const Case& c : {Case{"keep_awake", 0, 1}, Case{"sound", 1, 0}, Case{"vibrate", 1, 0}}) {
+        ToggleSwitch* sw = toggle(c.key);
+        ASSERT_NE(sw, nullptr) << c.key;
+        EXPECT_DOUBLE_EQ(sw->knob(), c.before) << c.key;
+        QTest::mouseClick(sw, Qt::LeftButton);
+        advance_ms(60);
+        EXPECT_GT(sw->knob(), std::min(c.before, c.after)) << c.key;  // on its way
+        EXPECT_LT(sw->knob(), std::max(c.before, c.after)) << c.key;
+        advance_ms(100);
+        EXPECT_DOUBLE_EQ(sw->knob(), c.after) << c.key;
+    }
+    // And back again with a second click.
+    ToggleSwitch* sw = toggle("keep_awake");
+    QTest::mouseClick(sw, Qt::LeftButton);
+    advance_ms(200);
+    EXPECT_FALSE(sw->isChecked());
+    EXPECT_DOUBLE_EQ(sw->knob(), 0);
+}
+
 TEST_F(MainDialogsTest, ToggleOfAMissingSettingStartsOff) {
     game.settings.erase("vibrate");
     Main& m = open();

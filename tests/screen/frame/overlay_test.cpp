@@ -29,7 +29,7 @@ TEST_F(MainOverlayTest, FirstBackRequestArmsAndShowsTheToast) {
     Main& m = open();
     m.on_back_requested();
     EXPECT_DOUBLE_EQ(m._back_t, Main::BACK_WINDOW);
-    EXPECT_EQ(m.toast_view()->message(), "Press back again to exit");
+    EXPECT_EQ(m.toast_view()->message(), "Press back (Esc) again to exit");
     EXPECT_EQ(host.quit_calls, 0);
 }
 
@@ -52,7 +52,7 @@ TEST_F(MainOverlayTest, SecondBackRequestAfterTwoSecondsShowsTheToastAgain) {
     m.on_back_requested();
     EXPECT_EQ(host.quit_calls, 0);
     EXPECT_TRUE(m.toast_showing());
-    EXPECT_EQ(m.toast_view()->message(), "Press back again to exit");
+    EXPECT_EQ(m.toast_view()->message(), "Press back (Esc) again to exit");
     EXPECT_DOUBLE_EQ(m._back_t, Main::BACK_WINDOW);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A started game and its screen in a real 540 x 960 window on the off-screen platform, with
-// animation time moved only by the test and every sound recorded.
+// animation time and the screen's clock moved only by the test and every sound recorded.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "game/game.h"
 #include "platform/vibrator.h"
 #include "screen/frame/main.h"
+#include "screen/frame/press_guard.h"
 #include "screen/stage/anvil_stage.h"
 #include "screen/support/manual_animation_driver.h"
 #include "screen/support/screenshot.h"
@@ -96,6 +97,11 @@ class MainFixture : public ::testing::Test {
         for (int left = ms; left > 0; left -= 10)
             driver.advance_ms(std::min(left, 10));
     }
+
+    // The player takes in what the list shows now before pressing, as a person does: the
+    // program clock moves on long enough for a button that has just come under the pointer to
+    // take presses.
+    void look() { clock_ms += PressGuard::SETTLE_MS; }
 
     // Renders the whole window to <build dir>/screenshots/<file>, checks its size and compares it
     // with its reference picture (screenshot.h). Text

@@ -369,6 +369,7 @@ TEST_F(GuildTabTest, ClaimingAQuestPaysOnceThenShowsDone) {
     ASSERT_NE(done, nullptr);
     EXPECT_FALSE(done->normal_look()->border.has_value());
     bring_into_view(done);
+    look();
     click(done);
     EXPECT_EQ(game.gems, gems + 25);
     EXPECT_EQ(sounds.plays.back().name, "nope");

@@ -437,6 +437,7 @@ TEST_F(MapTabTest, SendingAndCollectingThroughTheCard) {
 
     // Pressed before the crew is back: refused.
     bring_into_view(b);
+    look();
     click(b);
     EXPECT_EQ(sounds.plays.back().name, "nope");
     EXPECT_EQ(game.expeditions.size(), 1u);
@@ -462,6 +463,7 @@ TEST_F(MapTabTest, SendingAndCollectingThroughTheCard) {
     b = action();
     EXPECT_EQ(b->text(), QStringLiteral("COLLECT"));
     bring_into_view(b);
+    look();
     click(b);
     EXPECT_TRUE(game.expeditions.empty());
     EXPECT_DOUBLE_EQ(game.gold, 80 + 60);
@@ -511,6 +513,7 @@ TEST_F(MapTabTest, RefusedSendsPlayNopeAndChangeNothing) {
         EXPECT_FALSE(b->normal_look()->border.has_value()) << "the plain look";
         const size_t runs = game.expeditions.size();
         bring_into_view(b);
+        look();
         click(b);
         EXPECT_EQ(game.gold, k.gold);
         EXPECT_EQ(game.expeditions.size(), runs);
