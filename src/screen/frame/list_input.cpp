@@ -2,6 +2,7 @@
 // with the glide of a flick, and a press that does not move still presses the button under it;
 // a press acts only on a button that has been in its place long enough to be seen.
 
+#include <QAbstractButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScroller>
@@ -26,6 +27,13 @@ void Main::_build_list_input() {
     props.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
                           QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
     scroller->setScrollerProperties(props);
+    // The button the drag began on was pressed and will not hear the release, which the scroller
+    // keeps: it is let go here, and the drag presses nothing.
+    connect(scroller, &QScroller::stateChanged, this, [this](QScroller::State state) {
+        if (state != QScroller::Dragging) return;
+        for (QAbstractButton* b : _list->findChildren<QAbstractButton*>())
+            if (b->isDown()) b->setDown(false);
+    });
 
     // The stage's clock: one program clock for everything on screen that follows time.
     _press_guard = new PressGuard(

@@ -42,6 +42,13 @@ class QHBoxLayout;
 
 namespace brassvale {
 
+// Whether the game runs on a handheld, whose back button is a key of its own.
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+inline constexpr bool HANDHELD = true;
+#else
+inline constexpr bool HANDHELD = false;
+#endif
+
 class AnvilStage;
 class PressGuard;
 class Sfx;
@@ -68,11 +75,8 @@ class Main : public QWidget {
     static constexpr double BACK_WINDOW = 2.0;
     // The toast after a first back request. A desktop's back key is Escape, which the toast
     // names there.
-#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
-    static constexpr const char* EXIT_HINT = "Press back again to exit";
-#else
-    static constexpr const char* EXIT_HINT = "Press back (Esc) again to exit";
-#endif
+    static constexpr const char* EXIT_HINT =
+        HANDHELD ? "Press back again to exit" : "Press back (Esc) again to exit";
     static constexpr size_t TOAST_QUEUE_MAX = 3;
     static constexpr int TOAST_FADE_IN_MS = 120;
     static constexpr int TOAST_HOLD_MS = 1700;

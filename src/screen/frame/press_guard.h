@@ -44,7 +44,7 @@ class PressGuard : public QObject {
 
   private:
     struct Place {
-        QRect rect;  // viewport pixels
+        QRect rect;    // viewport pixels
         QString name;  // the button's object name: what it acts on; empty when it has none
         QPointer<const QAbstractButton> button;
     };

@@ -13,9 +13,9 @@ namespace {
 
 // The refusal: a red wash over the button's look and a sideways shake that die away together.
 constexpr Rgba REFUSAL_RED{0.86, 0.2, 0.14, 1};
-constexpr double REFUSAL_WASH = 0.45;   // alpha of the wash at the press
-constexpr double REFUSAL_SHAKE = 3;     // units either side
-constexpr double REFUSAL_SWINGS = 3;    // full swings over the refusal
+constexpr double REFUSAL_WASH = 0.45;  // alpha of the wash at the press
+constexpr double REFUSAL_SHAKE = 3;    // units either side
+constexpr double REFUSAL_SWINGS = 3;   // full swings over the refusal
 
 }  // namespace
 

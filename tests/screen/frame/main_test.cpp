@@ -1,7 +1,10 @@
 // The frame: what start builds, the header texts, the safe area and sizes that follow the
 // window height.
 
+#include <QKeyEvent>
 #include <QScrollArea>
+
+#include "platform/back_key.h"
 
 #include "screen/support/main_fixture.h"
 
@@ -258,6 +261,130 @@ TEST_F(MainFrameTest, AfterFramesWithoutTheScreenOneRefreshBringsEverythingUpToD
     for (Label* l : m.list_content()->findChildren<Label*>())
         owned_row = owned_row || l->text().startsWith(QStringLiteral("Owned 12 "));
     EXPECT_TRUE(owned_row);
+}
+
+// ---- the keyboard ---------------------------------------------------------------------------
+
+class MainKeysTest : public MainFixture {
+  protected:
+    // A key pressed and let go on the window, as the keyboard delivers it.
+    void key(int k) {
+        QTest::keyClick(screen->windowHandle(), static_cast<Qt::Key>(k));
+        settle();
+    }
+    int64_t stat(const char* name) const {
+        const auto it = game.stats.find(name);
+        return it == game.stats.end() ? 0 : it->second;
+    }
+};
+
+TEST_F(MainKeysTest, SpaceAndEnterStrikeTheAnvilByTheRhythmsRules) {
+    Main& m = open();
+    for (int k : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(k);
+        for (bool on_beat : {true, false}) {
+            game.strike_phase = on_beat ? 0.0 : 0.5;
+            ASSERT_EQ(game.is_perfect_now(), on_beat);
+            const int64_t taps = stat("taps");
+            const int64_t perfects = stat("perfects");
+            key(k);
+            EXPECT_EQ(stat("taps"), taps + 1);
+            EXPECT_EQ(stat("perfects"), perfects + (on_beat ? 1 : 0));
+            ASSERT_TRUE(m.stage()->last_press().has_value());
+            EXPECT_EQ(*m.stage()->last_press(), m.stage()->_ring_center()) << "struck on the anvil";
+        }
+    }
+    EXPECT_GT(count_sound("clink") + count_sound("crit"), 0);
+}
+
+TEST_F(MainKeysTest, AKeyStrikeCatchesNothing) {
+    Main& m = open();
+    game.pending_event = "gemvein";
+    game.pending_event_t = 8;
+    m.stage()->_on_event_started("gemvein");
+    // Until the drifting gem vein is over the anvil, where a press there would catch it.
+    const QPointF anvil = m.stage()->_ring_center();
+    auto over_anvil = [&] { return m.stage()->sprite().rect().contains(anvil); };
+    for (int i = 0; i < 800 && !over_anvil(); ++i)
+        advance_ms(10);
+    ASSERT_TRUE(over_anvil());
+    const int64_t taps = stat("taps");
+    key(Qt::Key_Space);
+    EXPECT_EQ(stat("taps"), taps + 1);
+    EXPECT_EQ(game.pending_event, "gemvein") << "the sprite is caught by a press on it alone";
+}
+
+TEST_F(MainKeysTest, AHeldKeyStrikesOnce) {
+    open();
+    const int64_t taps = stat("taps");
+    QTest::keyPress(screen->windowHandle(), Qt::Key_Space);
+    for (int i = 0; i < 5; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "),
+                         true);
+        QApplication::sendEvent(screen.get(), &repeat);
+    }
+    QTest::keyRelease(screen->windowHandle(), Qt::Key_Space);
+    settle();
+    EXPECT_EQ(stat("taps"), taps + 1);
+}
+
+TEST_F(MainKeysTest, DigitsOneToSixChooseTheTabs) {
+    Main& m = open();
+    for (int i = Main::TAB_COUNT - 1; i >= 0; --i) {
+        key(Qt::Key_1 + i);
+        EXPECT_EQ(m._tab, i);
+    }
+    key(Qt::Key_3);
+    key(Qt::Key_7);
+    key(Qt::Key_0);
+    EXPECT_EQ(m._tab, Main::GUILD);
+    EXPECT_EQ(stat("taps"), 0);
+}
+
+TEST_F(MainKeysTest, InADialogEnterPressesItsMainButtonAndOtherKeysDoNothing) {
+    Main& m = open();
+    // The welcome back: Enter collects.
+    m._show_offline(OfflineReport{100, 50, false});
+    settle();
+    key(Qt::Key_Space);
+    key(Qt::Key_4);
+    EXPECT_EQ(stat("taps"), 0) << "nothing under a dialog takes keys";
+    EXPECT_EQ(m._tab, Main::FORGE);
+    EXPECT_TRUE(m.dialog_open());
+    key(Qt::Key_Return);
+    EXPECT_FALSE(m.dialog_open());
+    EXPECT_EQ(count_sound("coin"), 1);
+
+    // The settings: Enter closes them.
+    m._show_settings();
+    settle();
+    key(Qt::Key_Enter);
+    EXPECT_FALSE(m.dialog_open());
+
+    // A question: Enter says yes.
+    int yes = 0;
+    m._confirm(QStringLiteral("Sure?"), [&yes] { ++yes; });
+    settle();
+    key(Qt::Key_Return);
+    EXPECT_EQ(yes, 1);
+    EXPECT_FALSE(m.dialog_open());
+    EXPECT_EQ(stat("taps"), 0);
+}
+
+TEST_F(MainKeysTest, EscapeIsTheBackKeyAndTheHintSaysSo) {
+    Main& m = open();
+    BackKey back([&m] { m.on_back_requested(); });
+    m._show_settings();
+    settle();
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(m.dialog_open()) << "Escape closes a dialog";
+    EXPECT_FALSE(m.toast_showing());
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(m.toast_showing());
+    EXPECT_EQ(m.toast_view()->message(), QStringLiteral("Press back (Esc) again to exit"));
+    EXPECT_EQ(host.quit_calls, 0);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(host.quit_calls, 1);
 }
 
 }  // namespace

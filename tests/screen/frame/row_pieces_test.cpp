@@ -2,7 +2,9 @@
 // the standard row and the press pulse.
 
 #include <QPropertyAnimation>
+#include <QScrollArea>
 #include <cmath>
+#include <functional>
 
 #include "screen/support/main_fixture.h"
 
@@ -196,6 +198,63 @@ TEST_F(MainPiecesTest, TextPiecesTakeTheirSizesColoursAndOutlines) {
     EXPECT_EQ(gap->width(), m.units().px(18));
     for (QWidget* w : std::initializer_list<QWidget*>{l, d, s, bare, bar, gap})
         delete w;
+}
+
+// Every refused press in the lists answers on the pressed button as well as with the sound.
+TEST_F(MainPiecesTest, RefusedPressesShowOnThePressedButtonInEveryTab) {
+    struct Case {
+        const char* why;
+        int tab;
+        std::function<void(Game&)> set_up;
+        std::function<bool(const Button&)> is_it;
+    };
+    const auto text_starts = [](const char* start) {
+        return [start](const Button& b) { return b.text().startsWith(QString::fromUtf8(start)); };
+    };
+    const Case cases[] = {
+        {"a building", Main::FORGE, [](Game& g) { g.gold = 0; }, text_starts("BUY x1\n10")},
+        {"a mastery", Main::UPGRADES,
+         [](Game& g) {
+             g.owned["prospector"] = 10;
+             g.gold = 0;
+         },
+         [](const Button& b) { return b.objectName() == "mastery prospector"; }},
+        {"a contract", Main::GUILD,
+         [](Game& g) {
+             auto c = std::make_shared<Contract>();
+             c->client = "Thane Brokk";
+             c->goods = "nails";
+             c->qty = 3;
+             c->cost = 1e9;
+             c->time = c->max_time = 300;
+             g.contracts = {c};
+         },
+         text_starts("DELIVER")},
+        {"an artifact", Main::SMITH, [](Game& g) { g.gems = 0; }, text_starts("LEVEL UP")},
+        {"a rune perk", Main::DEEPER, [](Game& g) { g.runestones = 0; }, text_starts("BUY\n")},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.why);
+        k.set_up(game);
+        Main& m = open();
+        m._set_tab(k.tab);
+        settle();
+        Button* pressed = nullptr;
+        for (Button* b : m.list_content()->findChildren<Button*>())
+            if (!pressed && k.is_it(*b)) pressed = b;
+        ASSERT_NE(pressed, nullptr);
+        m.list_scroll()->ensureWidgetVisible(pressed, 0, 10);
+        settle();
+        sounds.plays.clear();
+        click(pressed);
+        ASSERT_FALSE(sounds.plays.empty());
+        EXPECT_EQ(sounds.plays.back().name, "nope");
+        EXPECT_DOUBLE_EQ(pressed->refusal(), 1);
+        advance_ms(Button::REFUSAL_MS + 20);
+        EXPECT_DOUBLE_EQ(pressed->refusal(), 0);
+        screen.reset();
+        settle();
+    }
 }
 
 }  // namespace

@@ -362,6 +362,56 @@ TEST_F(MapTabTest, CardsDescribeTripSuppliesAndRewards) {
     }
 }
 
+TEST_F(MapTabTest, TheSuppliesLineShowsWhatThePlayerHolds) {
+    game.level = 30;
+    game.ingots["bronze"] = 14;
+    game.ingots["mithril"] = 3;
+    Main& m = open_map();
+    m._map_sel = "warrens";
+    m._rebuild_list();
+    Label* held = find_label(card(), QStringLiteral("(have 14)"));
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->color().r, C_MUTED.r);
+    // It follows the hold at the next refresh.
+    game.ingots["bronze"] = 15;
+    frames(12, 1.0 / 60);
+    EXPECT_EQ(held->text(), QStringLiteral("(have 15)"));
+
+    // One for each metal asked for, in the line's order.
+    m._map_sel = "root";
+    m._rebuild_list();
+    QStringList texts;
+    for (Label* l : card()->findChildren<Label*>())
+        if (l->text().startsWith(QStringLiteral("(have"))) texts << l->text();
+    EXPECT_EQ(texts, (QStringList{"(have 3)", "(have 0)"}));
+}
+
+TEST_F(MapTabTest, ARefusedSendShowsOnTheButtonWithTheSoundOff) {
+    game.level = 5;
+    game.gold = 1000;
+    game.ingots["bronze"] = 14;
+    game.settings["sound"] = false;
+    Main& m = open_map();
+    m._map_sel = "warrens";
+    m._rebuild_list();
+    settle();
+    look();
+    Button* b = action();
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->text(), QStringLiteral("SEND CREW"));
+    bring_into_view(b);
+    const QImage calm = b->grab().toImage();
+    click(b);
+    EXPECT_TRUE(game.expeditions.empty());
+    EXPECT_TRUE(sounds.plays.empty()) << "the sound is off";
+    EXPECT_DOUBLE_EQ(b->refusal(), 1);
+    advance_ms(60);
+    EXPECT_NE(b->grab().toImage(), calm) << "the refusal shows";
+    advance_ms(Button::REFUSAL_MS);
+    EXPECT_DOUBLE_EQ(b->refusal(), 0);
+    EXPECT_EQ(b->grab().toImage(), calm) << "and then it is over";
+}
+
 TEST_F(MapTabTest, SupplyGoldCountsIncomeAsAtLeastOnePerSecond) {
     game.level = 30;
     Main& m = open_map();
