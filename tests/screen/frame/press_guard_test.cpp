@@ -124,7 +124,7 @@ TEST_F(PressGuardTest, ADoubleClickOnSkipOrDeliverActsOnOneContract) {
         EXPECT_EQ(count_sound("nope"), 0);
 
         // A press a moment later is the player's own, and acts.
-        advance_ms(PressGuard::SETTLE_MS);
+        look();
         press_at(at);
         EXPECT_TRUE(game.contracts.empty() ||
                     std::find(game.contracts.begin(), game.contracts.end(), b) ==
