@@ -12,6 +12,14 @@
 #include "screen/frame/press_guard.h"
 #include "screen/stage/anvil_stage.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// Qt's gesture manager forgets, without freeing it, the small recognizer that grabGesture makes
+// for a scroller, once the scroller's widget is gone; the leak checker is told to let it be.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:QScroller::grabGesture\n";
+}
+#endif
+
 namespace brassvale {
 
 void Main::_build_list_input() {

@@ -297,6 +297,25 @@ TEST_F(MainKeysTest, SpaceAndEnterStrikeTheAnvilByTheRhythmsRules) {
     EXPECT_GT(count_sound("clink") + count_sound("crit"), 0);
 }
 
+TEST_F(MainKeysTest, KeysStillStrikeAfterAPressOnTheList) {
+    game.gold = 1e6;
+    Main& m = open();
+    Button* buy = nullptr;
+    for (QWidget* row : m.list_content()->findChildren<Panel*>())
+        if (find_label(row, "Prospector")) buy = row->findChild<Button*>();
+    ASSERT_NE(buy, nullptr);
+    QTest::mouseClick(m.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      buy->mapTo(&m, buy->rect().center()));
+    settle();
+    ASSERT_EQ(game.count("prospector"), 1);
+    const int64_t taps = stat("taps");
+    key(Qt::Key_Space);
+    key(Qt::Key_Return);
+    EXPECT_EQ(stat("taps"), taps + 2) << "whatever took the focus lets them through";
+    key(Qt::Key_2);
+    EXPECT_EQ(m._tab, Main::UPGRADES);
+}
+
 TEST_F(MainKeysTest, AKeyStrikeCatchesNothing) {
     Main& m = open();
     game.pending_event = "gemvein";
