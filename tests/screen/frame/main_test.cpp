@@ -291,7 +291,9 @@ TEST_F(MainKeysTest, SpaceAndEnterStrikeTheAnvilByTheRhythmsRules) {
             EXPECT_EQ(stat("taps"), taps + 1);
             EXPECT_EQ(stat("perfects"), perfects + (on_beat ? 1 : 0));
             ASSERT_TRUE(m.stage()->last_press().has_value());
-            EXPECT_EQ(*m.stage()->last_press(), m.stage()->_ring_center()) << "struck on the anvil";
+            const QPointF centre(m.units().units(m.stage()->width()) / 2,
+                                 m.units().units(m.stage()->height()) / 2);
+            EXPECT_EQ(*m.stage()->last_press(), centre) << "struck on the anvil";
         }
     }
     EXPECT_GT(count_sound("clink") + count_sound("crit"), 0);
