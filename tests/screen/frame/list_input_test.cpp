@@ -30,6 +30,7 @@ class ListInputTest : public MainFixture {
         settle();
         for (int i = 1; i <= steps; ++i) {
             advance_ms(step_ms);
+            clock_ms += step_ms;
             QTest::mouseMove(window(), from + QPoint(0, dy * i / steps));
             settle();
         }
