@@ -30,7 +30,7 @@ bool DragScroll::eventFilter(QObject* watched, QEvent* event) {
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
         type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
         return false;
-    if (!watched->isWidgetType()) return false;
+    if (!watched->isWidgetType() || !viewport_) return false;
     auto* widget = static_cast<QWidget*>(watched);
     // A drag is followed to its end wherever its events go: a press that rebuilt the list (a pick
     // on the map) leaves them to a widget that has left it.

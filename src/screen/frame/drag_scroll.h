@@ -8,6 +8,7 @@
 // whose recognizer Qt's gesture manager loses track of, and which the leak checker then trips on.
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
 
 class QWidget;
@@ -28,7 +29,7 @@ class DragScroll : public QObject {
     // Lets go of every button in the viewport that a press holds down.
     void release_buttons();
 
-    QWidget* viewport_;
+    QPointer<QWidget> viewport_;  // gone before this filter while the screen is taken down
     std::function<qint64()> clock_ms_;
     bool tracking_ = false;  // a left press in the viewport has not been released yet
 };
