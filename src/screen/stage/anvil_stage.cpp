@@ -303,11 +303,12 @@ void AnvilStage::_update_goal() {
         text = std::move(g.text);
         goal_progress_ = std::clamp(g.progress, 0.0, 1.0);
     }
-    if (goal_progress_ != goal_progress_painted_) update();
+    // The goal line is a picture of its own along the stage's foot: only that strip is painted.
+    if (goal_progress_ != goal_progress_painted_) update(_goal_bounds());
     if (text == goal_source_) return;
     goal_source_ = std::move(text);
     _render_goal();
-    update();
+    update(_goal_bounds());
 }
 
 void AnvilStage::_render_goal() {

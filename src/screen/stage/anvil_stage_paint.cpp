@@ -242,9 +242,25 @@ void AnvilStage::paintEvent(QPaintEvent* event) {
         return;
     }
     // A quiet frame asks for a few rectangles about the ring. Each is painted on its own, so
-    // that every copy into it stays a plain rectangular one.
+    // that every copy into it stays a plain rectangular one. Where nothing but the backdrop and
+    // the ring lies (no piece, readout or animation), the strip is one copy from the canvas,
+    // which needs no clip; the others are painted whole within their own clip.
+    const bool quiet = !_busy();
+    const QRect anvil = _anvil_bounds(), hammer = _hammer_bounds(), goal = _goal_bounds();
+    const QImage& canvas = ring_canvas_.image();
+    const qreal dpr = _dpr();
+    bool clipped = false;
     for (const QRect& r : region) {
+        if (quiet && !canvas.isNull() && !r.intersects(anvil) && !r.intersects(hammer) &&
+            !r.intersects(goal)) {
+            if (clipped) p.setClipping(false);
+            clipped = false;
+            p.drawImage(QPointF(r.topLeft()), canvas,
+                        QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+            continue;
+        }
         p.setClipRect(r);
+        clipped = true;
         _paint_area(p, r);
     }
 }

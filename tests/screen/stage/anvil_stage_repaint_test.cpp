@@ -85,13 +85,20 @@ TEST_F(AnvilStageRepaintTest, AStrikeRepaintsTheWholeStageUntilAllHasSettled) {
     EXPECT_NE(frame(), QRegion(stage->rect()));
 }
 
-TEST_F(AnvilStageRepaintTest, ANewGoalProgressRepaintsTheStage) {
+TEST_F(AnvilStageRepaintTest, ANewGoalProgressRepaintsTheGoalLineOnly) {
     game.strike_phase = 0.85;
     settle();
     game.stats["taps"] = 3;
     stage->_update_goal();
-    EXPECT_EQ(frame(), QRegion(stage->rect()));
-    EXPECT_NE(frame(), QRegion(stage->rect()));
+    const QRegion painted = frame();
+    // The goal line along the stage's foot, from edge to edge.
+    const QRect foot(0, stage->height() - 6, stage->width(), 6);
+    EXPECT_TRUE(painted.contains(foot));
+    // The anvil in the middle and the top corners are left alone.
+    const QPointF c = stage->_ring_center() * units.pxf(1);
+    EXPECT_FALSE(painted.contains(c.toPoint()));
+    EXPECT_FALSE(painted.contains(QPoint(4, 4)));
+    EXPECT_FALSE(frame().intersects(QRect(0, foot.top(), 8, 6))) << "once is enough";
 }
 
 // What the window shows after quiet frames with the ring on the move, after strikes settle and
