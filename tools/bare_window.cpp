@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "platform/frame_loop.h"
+#include "platform/startup_probe.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
         ++window.frame;
         window.update(STAGE);
     });
+    // As the game does: asked to, it reports its first frame and ends (the start-up readings).
+    brassvale::StartupProbe::install_if_asked(window);
     window.show();
     if (QScreen* screen = window.windowHandle()->screen()) loop.set_rate(screen->refreshRate());
     loop.start();

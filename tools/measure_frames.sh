@@ -87,7 +87,19 @@ hold() {  # hold <name> [make_save arguments]: a fresh data directory with that 
   "$MAKE_SAVE" "${@:2}" >/dev/null
 }
 
+startup() {  # startup <program>: main-thread instructions from the start to the first frame
+  local base=$out/start.cg.$RANDOM
+  fresh_data_home
+  BRASSVALE_PROBE_STARTUP=1 timeout 300 valgrind --tool=callgrind --separate-threads=yes \
+    --callgrind-out-file="$base" "$1" >/dev/null 2>&1 || true
+  rm -rf "$DATA_HOME"
+  totals_of "$(ls "$base"-01 2>/dev/null || ls "$base")" | awk '{print $1}'
+}
+
 load_before=$(cut -d' ' -f1 /proc/loadavg)
+# Start-up first: the program ends once its first frame is painted (BRASSVALE_PROBE_STARTUP).
+START_bare=$(startup "$BARE")
+START_game=$(startup "$GAME")
 measure bare no "$BARE"
 hold new new && measure new yes "$GAME"
 hold late late && measure late yes "$GAME"
@@ -95,6 +107,11 @@ hold late late && measure late yes "$GAME"
 # for the first 800 frames, far more than callgrind runs here.
 hold busy busy 660 && measure busy yes "$GAME"
 
+awk -v g="$START_game" -v b="$START_bare" 'BEGIN {
+  printf "Instructions before the first frame (main thread, new game): game %.0f M, bare window %.0f M", g / 1e6, b / 1e6
+  if (b > 0) printf " (%.1f x bare)", g / b
+  printf "\n"
+}'
 echo "Instructions per frame on the main thread (callgrind; $seconds s a reading;" \
   "load average $load_before before, $(cut -d' ' -f1 /proc/loadavg) after)"
 # shellcheck disable=SC2154

@@ -73,6 +73,8 @@ void Main::_retire(QWidget* w) {
 }
 
 void Main::_clear_list() {
+    ++_list_builds;
+    _after_first_paint = nullptr;
     _rows.clear();
     while (_list_box->count() > 1) {
         QLayoutItem* item = _list_box->takeAt(0);

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QSequentialAnimationGroup>
+#include <QTimer>
 #include <cmath>
 
 #include "game/convert.h"
@@ -265,6 +266,16 @@ void Main::_apply_units() {
 }
 
 void Main::paintEvent(QPaintEvent*) {
+    if (!_painted) {
+        _painted = true;
+        // Queued: the first frame reaches the screen before the rest of the list is built.
+        if (_after_first_paint)
+            QTimer::singleShot(0, this, [this] {
+                const std::function<void()> task = std::move(_after_first_paint);
+                _after_first_paint = nullptr;
+                if (task) task();
+            });
+    }
     QPainter p(this);
     // The background covers the window, keeping its aspect, centred. Read once per size,
     // straight at that size: the full picture is never held.

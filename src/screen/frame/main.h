@@ -140,6 +140,8 @@ class Main : public QWidget {
     // The rows of each tab, in order; _tab_rows holds them by tab, and a test may swap one.
     std::array<std::function<void()>, TAB_COUNT> _tab_rows;
     void _build_forge_rows();
+    // Building rows of the FORGE list that its first frame shows at the default window size.
+    static constexpr size_t FIRST_FRAME_BUILDINGS = 3;
     void _build_upgrade_rows();
     void _build_guild_rows();
     void _build_map_rows();
@@ -266,6 +268,11 @@ class Main : public QWidget {
 
     LayoutUnits _units;
     bool _started = false;
+    // Whether the window has painted its first frame; before it, the list builds only the rows
+    // that frame can show, and _after_first_paint adds the others just after it.
+    bool _painted = false;
+    std::function<void()> _after_first_paint;
+    int _list_builds = 0;  // rises with every rebuild of the list
     QRect _safe_px;
     QPixmap _bg_scaled;  // the background image scaled to the window
     std::function<void()> _scroll_bar_styler;

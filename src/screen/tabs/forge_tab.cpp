@@ -59,8 +59,20 @@ constexpr double AMOUNT_PITCH = 1.4;
 void Main::_build_forge_rows() {
     _add_row(_build_smelting_card());
     _add_row(_build_buy_amount());
-    for (const BuildingDef& b : Game::BUILDINGS)
-        _add_row(_build_building_row(b));
+    // Before the window's first frame, only the rows that frame shows are built: the others
+    // follow just after it, so the player sees the game sooner.
+    const size_t first = _painted ? Game::BUILDINGS.size() : FIRST_FRAME_BUILDINGS;
+    for (size_t i = 0; i < first; ++i)
+        _add_row(_build_building_row(Game::BUILDINGS[i]));
+    if (first >= Game::BUILDINGS.size()) return;
+    _after_first_paint = [this, first, build = _list_builds] {
+        if (_tab != FORGE || build != _list_builds) return;  // the list was built anew
+        const size_t from = _rows.size();
+        for (size_t i = first; i < Game::BUILDINGS.size(); ++i)
+            _add_row(_build_building_row(Game::BUILDINGS[i]));
+        for (size_t k = from; k < _rows.size(); ++k)
+            _rows[k]();
+    };
 }
 
 QWidget* Main::_build_smelting_card() {

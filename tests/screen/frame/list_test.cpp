@@ -301,3 +301,57 @@ TEST_F(ListRefreshTest, RefreshingChangingStocksAndIngotsLaysNothingOutAgain) {
 
 }  // namespace
 }  // namespace brassvale::testing
+
+namespace brassvale::testing {
+namespace {
+
+using FirstFrameTest = MainFixture;
+
+// Rows of the list, without its closing stretch.
+int rows_in(Main& m) {
+    return m.list_content()->layout()->count() - 1;
+}
+
+TEST_F(FirstFrameTest, BeforeTheFirstFrameOnlyTheRowsItShowsAreBuiltAndTheRestFollowAfterIt) {
+    screen = std::make_unique<Main>(game, sfx, vibrator);
+    Main& m = *screen;
+    m.resize(540, 960);
+    m.start();  // as the game does: built before the window is shown
+    EXPECT_EQ(rows_in(m), 2 + static_cast<int>(Main::FIRST_FRAME_BUILDINGS));
+    const QString last =
+        QString::fromUtf8(Game::BUILDINGS.back().name.data(),
+                          static_cast<qsizetype>(Game::BUILDINGS.back().name.size()));
+    EXPECT_EQ(find_label(m.list_content(), last), nullptr);
+    m.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+    QTest::qWait(20);
+    settle();
+    EXPECT_EQ(rows_in(m), 2 + static_cast<int>(Game::BUILDINGS.size()));
+    Label* name = find_label(m.list_content(), last);
+    ASSERT_NE(name, nullptr);
+    // In catalogue order, refreshed like the others.
+    EXPECT_TRUE(name->isVisible());
+    bool owned_line = false;
+    for (Label* l : name->parentWidget()->findChildren<Label*>())
+        owned_line = owned_line || l->text().startsWith(QStringLiteral("Owned 0 "));
+    EXPECT_TRUE(owned_line);
+    QWidget* last_row = m.list_content()->layout()->itemAt(rows_in(m) - 1)->widget();
+    EXPECT_TRUE(last_row->isAncestorOf(name));
+}
+
+TEST_F(FirstFrameTest, AListBuiltAgainBeforeTheFirstFrameGetsItsRowsOnce) {
+    screen = std::make_unique<Main>(game, sfx, vibrator);
+    Main& m = *screen;
+    m.resize(540, 960);
+    m.start();
+    m._set_tab(Main::SMITH);
+    m._set_tab(Main::FORGE);
+    m.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+    QTest::qWait(20);
+    settle();
+    EXPECT_EQ(rows_in(m), 2 + static_cast<int>(Game::BUILDINGS.size()));
+}
+
+}  // namespace
+}  // namespace brassvale::testing
