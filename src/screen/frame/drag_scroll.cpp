@@ -32,12 +32,7 @@ bool DragScroll::eventFilter(QObject* watched, QEvent* event) {
         return false;
     if (!watched->isWidgetType() || !viewport_) return false;
     auto* widget = static_cast<QWidget*>(watched);
-    // A drag is followed to its end wherever its events go: a press that rebuilt the list (a pick
-    // on the map) leaves them to a widget that has left it.
-    const bool inside = widget == viewport_ || viewport_->isAncestorOf(widget);
-    if (!inside &&
-        !(tracking_ && (type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)))
-        return false;
+    if (widget != viewport_ && !viewport_->isAncestorOf(widget)) return false;
 
     auto* mouse = static_cast<QMouseEvent*>(event);
     QScroller* scroller = QScroller::scroller(viewport_);

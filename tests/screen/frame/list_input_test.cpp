@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "screen/support/main_fixture.h"
+#include "screen/tabs/map_view.h"
 
 namespace brassvale::testing {
 namespace {
@@ -71,6 +72,26 @@ TEST_F(ListInputTest, ADragScrollsTheListAndPressesNothing) {
     settle();
     scroller->stop();
     EXPECT_TRUE(sounds.plays.empty());
+}
+
+// The map takes presses of its own, on its sites; a drag across the rest of it scrolls.
+TEST_F(ListInputTest, ADragAcrossTheMapScrollsTheList) {
+    game.level = 30;
+    Main& m = open();
+    m._set_tab(Main::MAP);
+    settle();
+    look();
+    ASSERT_GT(bar()->maximum(), 60);
+    MapView* map = m.list_content()->findChild<MapView*>();
+    ASSERT_NE(map, nullptr);
+    const QPoint from = map->mapTo(screen.get(), QPoint(map->width() - 20, map->height() - 20));
+    const std::string chosen = m._map_sel;
+    drag(from, -60, 10, 40, false);
+    EXPECT_EQ(m._map_sel, chosen) << "no site there";
+    EXPECT_NEAR(bar()->value(), 60, 20);
+    QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, from + QPoint(0, -60));
+    settle();
+    QScroller::scroller(m.list_scroll()->viewport())->stop();
 }
 
 TEST_F(ListInputTest, APressThatDoesNotMoveStillPresses) {
