@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "game/convert.h"
+#include "game/settings.h"
 
 namespace brassvale {
 
@@ -26,7 +27,14 @@ Game::Game(Host& host) : stats(blank_stats()), host_(host) {
 }
 
 nlohmann::json Game::default_settings() {
-    return {{"sound", true}, {"vibrate", true}, {"keep_awake", false}};
+    nlohmann::json all = nlohmann::json::object();
+    for (const SettingDef& s : SETTINGS)
+        all[std::string(s.key)] = s.fallback;
+    return all;
+}
+
+bool Game::setting(std::string_view key) const {
+    return setting_on(settings, key);
 }
 
 IdMap<int64_t> Game::blank_stats() {

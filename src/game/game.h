@@ -188,6 +188,9 @@ class Game {
     void on_lifecycle(Lifecycle event);
     Host& host() { return host_; }
     static nlohmann::json default_settings();
+    // Whether the player's switch key ("sound", "vibrate", "keep_awake") is on, its default when
+    // the settings lack it or hold something else.
+    bool setting(std::string_view key) const;
     // The blank statistics: the eleven counters at 0.
     static IdMap<int64_t> blank_stats();
 

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/settings.h"
 #include "sfx/openal_voices.h"
 #include "sfx/synth.h"
 
@@ -72,9 +73,7 @@ std::span<const int16_t> Sfx::samples(std::string_view name) const {
 }
 
 bool Sfx::_sound_on() const {
-    // A missing or malformed setting means the player never switched sound off.
-    const auto it = _settings.find("sound");
-    return it == _settings.end() || !it->is_boolean() || it->get<bool>();
+    return setting_on(_settings, "sound");
 }
 
 }  // namespace brassvale

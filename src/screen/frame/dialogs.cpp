@@ -20,18 +20,6 @@ constexpr double DIALOG_BUTTON_H = 72;
 constexpr double DIALOG_BUTTON_FONT = 24;
 constexpr const char* VERSION = "Brassvale v" BRASSVALE_VERSION_SHORT;
 
-// A setting as a switch: true or false, the fallback when missing or not a boolean.
-bool setting_on(const nlohmann::json& settings, const std::string& key, bool fallback) {
-    if (!settings.is_object()) return fallback;
-    const auto it = settings.find(key);
-    return it != settings.end() && it->is_boolean() ? it->get<bool>() : fallback;
-}
-
-int64_t stat_of(const Game& game, std::string_view key) {
-    const auto it = game.stats.find(key);
-    return it == game.stats.end() ? 0 : it->second;
-}
-
 }  // namespace
 
 void Main::_show_offline(const OfflineReport& info) {
@@ -82,15 +70,16 @@ void Main::_show_settings() {
     // The statistics as they stand when the dialog opens.
     auto ll = [](int64_t v) { return static_cast<long long>(v); };
     const Game& g = game;
+    auto stat = [&g](std::string_view key) { return value_or_zero(g.stats, key); };
     const QString lines[] = {
         QString::asprintf("Taps: %lld   Perfect: %lld   Crits: %lld   Best combo: %lld",
-                          ll(stat_of(g, "taps")), ll(stat_of(g, "perfects")),
-                          ll(stat_of(g, "crits")), ll(stat_of(g, "best_combo"))),
+                          ll(stat("taps")), ll(stat("perfects")), ll(stat("crits")),
+                          ll(stat("best_combo"))),
         QString::asprintf("Contracts: %lld   Quests: %lld   Expeditions: %lld   Events: %lld",
-                          ll(stat_of(g, "contracts")), ll(stat_of(g, "quests")),
-                          ll(stat_of(g, "expeditions")), ll(stat_of(g, "events"))),
+                          ll(stat("contracts")), ll(stat("quests")), ll(stat("expeditions")),
+                          ll(stat("events"))),
         QString::asprintf("Ingots smelted: %s   Play time: %s",
-                          Fmt::num(static_cast<double>(stat_of(g, "ingots"))).c_str(),
+                          Fmt::num(static_cast<double>(stat("ingots"))).c_str(),
                           Fmt::duration(g.play_time).c_str()),
         QString::asprintf("All-time gold: %s   Gems earned: %lld",
                           Fmt::num(g.all_time_gold).c_str(), ll(g.gems_earned)),
@@ -130,7 +119,7 @@ QWidget* Main::_toggle_row(const QString& text, const std::string& key) {
     box->addWidget(_label(text, 26, C_TEXT), 1);
     auto* sw = new ToggleSwitch(_units);
     speak(sw, [text] { return text; });
-    sw->setChecked(setting_on(game.settings, key, false));
+    sw->setChecked(game.setting(key));
     sw->setObjectName(QString::fromStdString(key));
     connect(sw, &QAbstractButton::toggled, this, [this, key](bool on) {
         // A damaged settings value is replaced rather than indexed as an object.
@@ -144,7 +133,7 @@ QWidget* Main::_toggle_row(const QString& text, const std::string& key) {
 }
 
 void Main::_apply_settings() {
-    if (keep_awake_changed) keep_awake_changed(setting_on(game.settings, "keep_awake", false));
+    if (keep_awake_changed) keep_awake_changed(game.setting("keep_awake"));
 }
 
 }  // namespace brassvale

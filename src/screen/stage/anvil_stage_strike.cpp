@@ -18,16 +18,6 @@ namespace brassvale {
 
 using namespace stage;
 
-namespace {
-
-// The player's "vibrate" setting; on unless it is switched off.
-bool vibrate_on(const nlohmann::json& settings) {
-    const auto it = settings.find("vibrate");
-    return it == settings.end() || !it->is_boolean() || it->get<bool>();
-}
-
-}  // namespace
-
 void AnvilStage::_on_tapped(double amount, bool crit) {
     const QSizeF stage = _stage_units();
     const QPointF pos = last_press_.value_or(QPointF(stage.width() / 2, stage.height() / 2));
@@ -38,7 +28,7 @@ void AnvilStage::_on_tapped(double amount, bool crit) {
         sfx_.play("crit", 0, pitch);
     else
         sfx_.play("clink", -4, pitch);
-    if (vibrate_on(game_.settings)) vibrator_.vibrate(crit ? 30 : 12);
+    if (game_.setting("vibrate")) vibrator_.vibrate(crit ? 30 : 12);
 
     _swing_hammer();
 

@@ -174,11 +174,20 @@ TEST_F(MainDialogsTest, AClickedSwitchSlidesItsKnobToTheNewSide) {
     EXPECT_DOUBLE_EQ(sw->knob(), 0);
 }
 
-TEST_F(MainDialogsTest, ToggleOfAMissingSettingStartsOff) {
+// A switch shows what the game does: a setting that is missing or not a boolean reads as its
+// default, as the sound player and the stage read it.
+TEST_F(MainDialogsTest, ToggleOfAMissingOrDamagedSettingShowsItsDefault) {
     game.settings.erase("vibrate");
+    game.settings["sound"] = "loud";
+    game.settings.erase("keep_awake");
     Main& m = open();
     m._show_settings();
-    EXPECT_FALSE(toggle("vibrate")->isChecked());
+    EXPECT_TRUE(toggle("vibrate")->isChecked());
+    EXPECT_TRUE(toggle("sound")->isChecked());
+    EXPECT_FALSE(toggle("keep_awake")->isChecked());
+    // And the stage vibrates, as the switch says.
+    game.tap();
+    EXPECT_FALSE(vibrator.requested.empty());
 }
 
 TEST_F(MainDialogsTest, StatisticsAsTheyStandWhenTheDialogOpens) {
