@@ -1,8 +1,8 @@
 #pragma once
-// Handheld vibration. A desktop has no vibrator: the desktop layer does nothing but remember
-// what was asked, which the tests read.
+// Handheld vibration. A desktop has no vibrator: the desktop layer does nothing but remember the
+// latest request and how many came, in constant space however long the game runs.
 
-#include <vector>
+#include <cstdint>
 
 namespace brassvale {
 
@@ -15,8 +15,12 @@ class Vibrator {
 
 class DesktopVibrator : public Vibrator {
   public:
-    void vibrate(int ms) override { requested.push_back(ms); }
-    std::vector<int> requested;  // every request, oldest first
+    void vibrate(int ms) override {
+        last_ms = ms;
+        ++count;
+    }
+    int last_ms = 0;    // the latest request, 0 before the first
+    int64_t count = 0;  // requests so far
 };
 
 }  // namespace brassvale

@@ -13,13 +13,20 @@
 namespace brassvale {
 namespace {
 
-TEST(DesktopVibrator, DoesNothingButRememberEveryRequestInOrder) {
+TEST(DesktopVibrator, DoesNothingButRememberTheLatestRequestAndHowManyCame) {
     DesktopVibrator vibrator;
+    EXPECT_EQ(vibrator.last_ms, 0);
+    EXPECT_EQ(vibrator.count, 0);
     Vibrator& any = vibrator;
     any.vibrate(18);
     any.vibrate(40);
-    any.vibrate(18);
-    EXPECT_EQ(vibrator.requested, (std::vector<int>{18, 40, 18}));
+    EXPECT_EQ(vibrator.last_ms, 40);
+    EXPECT_EQ(vibrator.count, 2);
+    // A long run keeps nothing more.
+    for (int i = 0; i < 100000; ++i)
+        any.vibrate(12);
+    EXPECT_EQ(vibrator.last_ms, 12);
+    EXPECT_EQ(vibrator.count, 100002);
 }
 
 TEST(SafeArea, ADesktopWindowReportsNoMarginsAtAnySize) {

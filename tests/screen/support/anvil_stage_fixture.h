@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "game/game.h"
-#include "platform/vibrator.h"
 #include "screen/art/art_resources.h"
 #include "screen/art/icons.h"
 #include "screen/stage/anvil_stage.h"
 #include "screen/support/manual_animation_driver.h"
+#include "screen/support/recording_vibrator.h"
 #include "screen/widgets/layout_units.h"
 #include "screen/widgets/palette.h"
 #include "sfx/sfx.h"
@@ -132,7 +132,7 @@ class AnvilStageTest : public ::testing::Test {
     Game game{host};
     std::vector<Played> plays;
     Sfx sfx{game.settings, std::make_unique<PlayLog>(plays)};
-    DesktopVibrator vibrator;
+    RecordingVibrator vibrator;
     Icons icons;
     LayoutUnits units;
     std::deque<double> draws;

@@ -15,11 +15,11 @@
 
 #include "fmt/fmt.h"
 #include "game/game.h"
-#include "platform/vibrator.h"
 #include "screen/frame/main.h"
 #include "screen/frame/press_guard.h"
 #include "screen/stage/anvil_stage.h"
 #include "screen/support/manual_animation_driver.h"
+#include "screen/support/recording_vibrator.h"
 #include "screen/support/screenshot.h"
 #include "sfx/sfx.h"
 #include "sfx/synth.h"
@@ -128,7 +128,7 @@ class MainFixture : public ::testing::Test {
     Game game{host};
     SoundLog sounds;
     Sfx sfx{game.settings, std::make_unique<RecordingVoices>(sounds)};
-    DesktopVibrator vibrator;
+    RecordingVibrator vibrator;
     ManualAnimationDriver driver;
     qint64 clock_ms = 0;  // the screen's program clock
     std::unique_ptr<Main> screen;
