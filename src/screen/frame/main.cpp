@@ -84,51 +84,38 @@ void Main::_after_start_dialogs() {
 }
 
 void Main::_connect_signals() {
-    // The model outlives no screen in the game, but tests build several screens on one model:
-    // a handler of a screen that is gone does nothing.
-    const std::weak_ptr<bool> alive = _alive;
-    auto live = [alive] { return !alive.expired(); };
-
-    game.changed.connect([this, live] {
-        if (live()) _on_changed();
-    });
-    game.tapped.connect([this, live](double amount, bool crit) {
-        if (live()) _stage->_on_tapped(amount, crit);
-    });
-    game.perfect_strike.connect([this, live](const std::string& ingot) {
-        if (live()) _stage->_on_perfect(ingot);
-    });
-    game.event_started.connect([this, live](const std::string& kind) {
-        if (live()) _stage->_on_event_started(kind);
-    });
-    game.event_ended.connect([this, live](const std::string& kind) {
-        if (live()) _stage->_on_event_ended(kind);
-    });
-    game.toast.connect([this, live](const std::string& m) {
-        if (live()) show_toast(m);
-    });
-    game.achievement_unlocked.connect([this, live](const std::string& name) {
-        if (!live()) return;
+    // Scoped: the handlers go with this screen, so a model that outlives it (tests build several
+    // screens on one model) never calls into a screen that is gone.
+    const auto keep = [this](Connection c) { _connections.emplace_back(std::move(c)); };
+    keep(game.changed.connect([this] { _on_changed(); }));
+    keep(game.tapped.connect(
+        [this](double amount, bool crit) { _stage->_on_tapped(amount, crit); }));
+    keep(game.perfect_strike.connect(
+        [this](const std::string& ingot) { _stage->_on_perfect(ingot); }));
+    keep(game.event_started.connect(
+        [this](const std::string& kind) { _stage->_on_event_started(kind); }));
+    keep(game.event_ended.connect(
+        [this](const std::string& kind) { _stage->_on_event_ended(kind); }));
+    keep(game.toast.connect([this](const std::string& m) { show_toast(m); }));
+    keep(game.achievement_unlocked.connect([this](const std::string& name) {
         sfx.play("prestige", -6, 1.3);
         show_toast(QString::asprintf("Achievement: %s  (+2%% income, +5 gems)", name.c_str()));
-    });
-    game.level_up.connect([this, live](int64_t level) {
-        if (!live()) return;
+    }));
+    keep(game.level_up.connect([this](int64_t level) {
         sfx.play("prestige", -4, 1.1);
         show_toast(QString::asprintf("Level %lld!  +1 skill point", static_cast<long long>(level)));
-    });
-    game.contract_changed.connect([this, live] {
-        if (live() && _tab == GUILD) _rebuild_list();
-    });
-    game.quests_changed.connect([this, live] {
-        if (live() && _tab == GUILD) _rebuild_list();
-    });
-    game.expedition_returned.connect([this, live](const std::string& name) {
-        if (!live()) return;
+    }));
+    keep(game.contract_changed.connect([this] {
+        if (_tab == GUILD) _rebuild_list();
+    }));
+    keep(game.quests_changed.connect([this] {
+        if (_tab == GUILD) _rebuild_list();
+    }));
+    keep(game.expedition_returned.connect([this](const std::string& name) {
         sfx.play("prestige", -4, 1.2);
         show_toast(QString::asprintf("%s: your crew is back! Collect on the MAP.", name.c_str()));
         if (_tab == MAP) _rebuild_list();
-    });
+    }));
 }
 
 void Main::tick(double delta) {

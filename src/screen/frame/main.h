@@ -311,11 +311,11 @@ class Main : public QWidget {
     Bar* _xp_bar = nullptr;
     Button* _settings_button = nullptr;
 
-    // Lets the model's signal handlers know whether this screen still exists.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
-
-    // Last: the widgets under the screen refer to _units and _icons and go before them.
+    // Late: the widgets under the screen refer to _units and _icons and go before them.
     ChildrenFirst _children_first{this};
+    // Last: the model's handlers that call into this screen, disconnected before anything of it
+    // goes.
+    std::vector<ScopedConnection> _connections;
 };
 
 }  // namespace brassvale

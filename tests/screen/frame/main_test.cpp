@@ -206,6 +206,23 @@ TEST_F(MainFrameTest, ModelSignalsAfterTheScreenIsGoneDoNothing) {
     EXPECT_TRUE(sounds.plays.empty());
 }
 
+TEST_F(MainFrameTest, AScreenThatGoesTakesItsHandlersWithIt) {
+    const size_t changed = game.changed.handler_count();
+    const size_t tapped = game.tapped.handler_count();
+    open();
+    ASSERT_EQ(game.changed.handler_count(), changed + 1);
+    ASSERT_EQ(game.tapped.handler_count(), tapped + 1);
+    screen.reset();
+    EXPECT_EQ(game.changed.handler_count(), changed);
+    EXPECT_EQ(game.tapped.handler_count(), tapped);
+    EXPECT_EQ(game.expedition_returned.handler_count(), 0u);
+    // A second screen on the same model answers alone.
+    Main& again = open();
+    game.toast.fire("Hello again");
+    EXPECT_EQ(again.toast_view()->message(), "Hello again");
+    EXPECT_EQ(game.toast.handler_count(), 1u);
+}
+
 TEST_F(MainFrameTest, TickBeforeStartDoesNothing) {
     Main m(game, sfx, vibrator);
     m.tick(0.1);
