@@ -40,11 +40,15 @@ round() {  # round <state> <seconds> <first: game|bare>
   fi
   case "$state" in
     minimised)  # both unmapped, as a window manager minimises them
-      xdotool windowunmap "$gwin" windowunmap "$bwin" ;;
+      xdotool windowunmap "$gwin"
+      xdotool windowunmap "$bwin" ;;
     covered)  # the bare window exactly over the game's
-      xdotool windowmove "$gwin" 0 0 windowmove "$bwin" 0 0 windowraise "$bwin" ;;
+      xdotool windowmove "$gwin" 0 0
+      xdotool windowmove "$bwin" 0 0
+      xdotool windowraise "$bwin" ;;
     *)  # side by side, neither covering the other
-      xdotool windowmove "$gwin" 0 0 windowmove "$bwin" 540 0 ;;
+      xdotool windowmove "$gwin" 0 0
+      xdotool windowmove "$bwin" 540 0 ;;
   esac
   sleep "$warmup"
   local t0 g0 b0 t1 g1 b1
