@@ -236,7 +236,7 @@ TEST_F(MainListTest, AchievementsSectionTitleCountsAndPaysTheBonus) {
     EXPECT_NE(find_label(m.list_content(), "Achievements  7/48  (+14% income)"), nullptr);
 }
 
-TEST_F(MainListTest, EveryTabListsItsPlaceholderCard) {
+TEST_F(MainListTest, EveryTabListsItsCards) {
     Main& m = open();
     for (int tab = 0; tab < Main::TAB_COUNT; ++tab) {
         m._set_tab(tab);
