@@ -88,14 +88,8 @@ void Main::_connect_signals() {
     // screens on one model) never calls into a screen that is gone.
     const auto keep = [this](Connection c) { _connections.emplace_back(std::move(c)); };
     keep(game.changed.connect([this] { _on_changed(); }));
-    keep(game.tapped.connect(
-        [this](double amount, bool crit) { _stage->_on_tapped(amount, crit); }));
-    keep(game.perfect_strike.connect(
-        [this](const std::string& ingot) { _stage->_on_perfect(ingot); }));
-    keep(game.event_started.connect(
-        [this](const std::string& kind) { _stage->_on_event_started(kind); }));
-    keep(game.event_ended.connect(
-        [this](const std::string& kind) { _stage->_on_event_ended(kind); }));
+    // Strikes and events reach the stage in the order the model emits them.
+    _stage->connect_signals();
     keep(game.toast.connect([this](const std::string& m) { show_toast(m); }));
     keep(game.achievement_unlocked.connect([this](const std::string& name) {
         sfx.play("prestige", -6, 1.3);

@@ -23,6 +23,7 @@
 
 #include "game/catalogue.h"
 #include "game/random.h"
+#include "game/signal.h"
 #include "screen/stage/animated_value.h"
 #include "screen/stage/event_banner.h"
 #include "screen/stage/event_sprite.h"
@@ -67,6 +68,10 @@ class AnvilStage : public QWidget {
     void _on_perfect(const std::string& ingot);
     void _on_event_started(const std::string& kind);
     void _on_event_ended(const std::string& kind);
+    // Connects the four handlers above to the model's tapped, perfect_strike, event_started and
+    // event_ended signals, for as long as this stage lives. The screen and the tests wire a stage
+    // only through this.
+    void connect_signals();
     // Slides a banner across the stage: the icon's image, the title in color, the subtitle.
     void show_banner(std::string_view icon, const QString& title, const QString& sub, Rgba color);
     // Follows a new size of the layout unit: height, fonts and scaled pictures.
@@ -298,6 +303,9 @@ class AnvilStage : public QWidget {
     std::vector<std::pair<int, QFont>> fonts_;
     // The stage's texts are composed from these.
     GlyphMasks glyphs_;
+
+    // Last: the model's handlers into this stage go before anything of it.
+    std::vector<ScopedConnection> connections_;
 };
 
 }  // namespace brassvale

@@ -134,4 +134,16 @@ std::vector<AnvilStage::FloatView> AnvilStage::floating_texts() const {
     return out;
 }
 
+void AnvilStage::connect_signals() {
+    connections_.clear();
+    connections_.emplace_back(
+        game_.tapped.connect([this](double amount, bool crit) { _on_tapped(amount, crit); }));
+    connections_.emplace_back(
+        game_.perfect_strike.connect([this](const std::string& ingot) { _on_perfect(ingot); }));
+    connections_.emplace_back(
+        game_.event_started.connect([this](const std::string& kind) { _on_event_started(kind); }));
+    connections_.emplace_back(
+        game_.event_ended.connect([this](const std::string& kind) { _on_event_ended(kind); }));
+}
+
 }  // namespace brassvale

@@ -79,11 +79,7 @@ class AnvilStageTest : public ::testing::Test {
         stage->rng.set_source(scripted);
         stage->resize(WIDTH_PX, HEIGHT_PX);
         stage->show();
-        AnvilStage* s = stage.get();
-        game.tapped.connect([s](double amount, bool crit) { s->_on_tapped(amount, crit); });
-        game.perfect_strike.connect([s](const std::string& ingot) { s->_on_perfect(ingot); });
-        game.event_started.connect([s](const std::string& kind) { s->_on_event_started(kind); });
-        game.event_ended.connect([s](const std::string& kind) { s->_on_event_ended(kind); });
+        stage->connect_signals();
         plays.clear();
     }
 
