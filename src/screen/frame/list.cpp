@@ -60,6 +60,7 @@ void Main::_build_list() {
 void Main::_add_row(QWidget* row) {
     // Rows go before the closing stretch, which keeps short lists at the top.
     _list_box->insertWidget(_list_box->count() - 1, row);
+    _press_guard->watch(row);
     // Shown now rather than when the event loop gets to it, so the list lays out at once.
     row->show();
 }
@@ -76,6 +77,7 @@ void Main::_clear_list() {
     ++_list_builds;
     _after_first_paint = nullptr;
     _rows.clear();
+    _press_guard->unwatch_all();
     while (_list_box->count() > 1) {
         QLayoutItem* item = _list_box->takeAt(0);
         if (QWidget* w = item->widget()) _retire(w);

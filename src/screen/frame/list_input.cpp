@@ -42,7 +42,6 @@ void Main::_build_list_input() {
 
 void Main::_list_input_rebuilt() {
     _scroll_seen = _scroll->verticalScrollBar()->value();
-    _press_guard->watch(_list);
     // The rows a press came down on are gone, and with them the rest of that press (Qt sends
     // no more of it anywhere): the scroller is not left waiting for its release.
     QScroller* scroller = QScroller::scroller(_scroll->viewport());

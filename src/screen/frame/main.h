@@ -247,7 +247,7 @@ class Main : public QWidget {
     void _build_list();
     // Drag scrolling and the press guard of the list (frame/list_input.cpp).
     void _build_list_input();
-    // After a rebuild: the new buttons come under the press guard.
+    // After a rebuild: the scroll position as the press guard knows it, and the scroller.
     void _list_input_rebuilt();
     void _build_overlay();
     void _update_header();

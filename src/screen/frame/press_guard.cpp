@@ -10,9 +10,16 @@ namespace brassvale {
 PressGuard::PressGuard(QWidget* viewport, std::function<qint64()> clock_ms, QObject* parent)
     : QObject(parent), viewport_(viewport), clock_ms_(std::move(clock_ms)) {}
 
-void PressGuard::watch(QWidget* list) {
+void PressGuard::unwatch_all() {
     buttons_.clear();
-    for (QAbstractButton* b : list->findChildren<QAbstractButton*>()) {
+}
+
+void PressGuard::watch(QWidget* row) {
+    if (auto* b = qobject_cast<QAbstractButton*>(row)) {
+        b->installEventFilter(this);
+        buttons_.emplace_back(b);
+    }
+    for (QAbstractButton* b : row->findChildren<QAbstractButton*>()) {
         b->installEventFilter(this);
         buttons_.emplace_back(b);
     }

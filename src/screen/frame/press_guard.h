@@ -28,8 +28,10 @@ class PressGuard : public QObject {
     // clock in milliseconds.
     PressGuard(QWidget* viewport, std::function<qint64()> clock_ms, QObject* parent = nullptr);
 
-    // The buttons of a newly built list; each press on them is checked from now on.
-    void watch(QWidget* list);
+    // The buttons of a row added to the list; each press on them is checked from now on.
+    void watch(QWidget* row);
+    // The list's rows are gone: their buttons are no longer watched.
+    void unwatch_all();
     // Before the rows change: notes where each button is on screen now.
     void note_places();
     // The player moved the list dy pixels down: what they saw moved with it.

@@ -23,6 +23,7 @@ class MainPiecesTest : public MainFixture {
         f.row->addWidget(b);
         screen->_add_row(f.card);
         settle();
+        look();  // a row that just came into the list takes presses once it has been seen
         return b;
     }
 
