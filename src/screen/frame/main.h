@@ -129,11 +129,16 @@ class Main : public QWidget {
     QSize sizeHint() const override;
 
     // ---- list management -------------------------------------------------------------------
+    // Builds the current tab's rows anew, keeping the scroll position as far as it still fits.
     void _rebuild_list();
+    // Runs every row updater: the rows rewrite their changing texts, bars and looks.
     void _refresh_rows();
     void _set_tab(int i);
+    // The model's changed signal: rebuilds lists whose rows come and go, refreshes the others.
     void _on_changed();
+    // The current tab's button lit, the others plain.
     void _update_tab_styles();
+    // A dot on every other tab where something can be done now.
     void _update_tab_dots();
     // Appends a row to the list; rows registered by it go to _rows.
     void _add_row(QWidget* row);
@@ -151,24 +156,38 @@ class Main : public QWidget {
     QString _achievements_title() const;
 
     // ---- shared pieces ---------------------------------------------------------------------
+    // The picture of that name, or null when it is missing.
     const QPixmap* _icon(std::string_view name) const;
+    // A square picture of that name, size units a side; empty but in place when missing.
     Picture* _tex(std::string_view name, double size);
     Label* _label(const QString& text, double size, Rgba color = C_TEXT,
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+    // Gives a label the dark outline of texts over pictures, size units wide.
     Label* _outline(Label* label, double size = 5);
     Bar* _bar(Rgba color, double height = 8);
+    // An empty gap of w units across.
     QWidget* _spacer(double w);
+    // A flat panel look: fill, rounded corners and an optional border.
     Look _flat(Rgba color, double radius = 14, std::optional<Rgba> border = std::nullopt,
                double border_w = 0);
+    // The same look, made once per set of arguments and shared by every row that asks for it.
     Look _flat_shared(Rgba color, double radius = 14, std::optional<Rgba> border = std::nullopt,
                       double border_w = 0, double margin_x = 14);
+    // A button's looks in one colour: lighter under the pointer, darker while pressed.
     void _style_button(Button* b, Rgba color, double size = 22, double radius = 14);
+    // The standard row: a card with the icon on the left and a text column beside it.
     RowFrame _row_frame(std::string_view icon_name, double icon_size = 92);
+    // A buy button of w units: two lines, the action and the price.
     Button* _buy_button(double w = 136);
+    // The affordable look (a border in the currency's colour) or the plain one.
     void _set_buy_style(Button* b, bool affordable, Rgba color = C_GOLD);
+    // A wrapped explanatory text in the muted colour.
     Label* _desc(const QString& text);
+    // A section title in the accent colour, outlined, with its icon when given.
     QWidget* _section(const QString& title, std::string_view icon_name = "");
+    // A card holding one wrapped text.
     Panel* _info_card(const QString& text);
+    // The press feedback: a quick shrink that springs back.
     void _pulse(QWidget* c);
     // A refused press: the "nope" sound, and the refusal shown on the pressed button (if it is
     // still there) for a player who has the sound off.
