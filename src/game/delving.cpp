@@ -72,6 +72,7 @@ bool Game::delve_worth_it() const {
 void Game::prestige() {
     const int64_t gain = prestige_gain();
     if (gain == 0) return;
+    _record_delve(gain);
     runestones = add_sat(runestones, gain);
     runestones_earned = add_sat(runestones_earned, gain);
     delves = add_sat(delves, 1);
@@ -140,6 +141,8 @@ void Game::reset_all() {
     expeditions.clear();
     stats = blank_stats();
     event_cooldown = 40.0;
+    records = Records{};
+    records.run_start = trunc_to_int(host().unix_time());
 
     _reset_run_state();
     refresh_quests();

@@ -67,6 +67,7 @@ void Game::tick(double delta) {
     _tick_metals(delta, hold);
     _tick_events(delta);
     _tick_contract(delta);
+    _tick_records(delta, g);
     // Both timers drop their excess, so one long frame fires each at most once.
     _slow_t += delta;
     if (_slow_t >= 1.0) {

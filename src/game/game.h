@@ -18,6 +18,7 @@
 #include "game/id_map.h"
 #include "game/random.h"
 #include "game/save_fault.h"
+#include "game/records.h"
 #include "game/signal.h"
 
 namespace brassvale {
@@ -143,6 +144,7 @@ class Game {
     SaveFault save_fault = SaveFault::none;
     int64_t save_fault_since = 0;
     std::optional<int64_t> _save_fault_told;  // when the player was last told of it
+    Records records;  // the history of income and gold, past delves, best values
 
     int64_t combo = 0;
     double combo_timer = 0;
@@ -166,6 +168,7 @@ class Game {
     std::vector<std::shared_ptr<ExpeditionRun>> expeditions;
     double _slow_t = 0;
     double _autosave_t = 0;
+    double _records_t = 0;  // play seconds since the last sample of the records
 
     Random rng;
 
@@ -342,6 +345,25 @@ class Game {
     void load_game();
     void _apply_offline(bool on_launch);
     static IdMap<int64_t> _load_int_dict(const nlohmann::json& source, std::string_view key);
+    // Whether text would load as a save (JSON, an object, not nested absurdly deep).
+    static bool save_text_readable(const std::string& text);
+
+    // ---- export and import (save_transfer.cpp) ---------------------------------------------
+    enum class Import { loaded, unreadable, not_written };
+    // Saves, then copies the save file as it is to path. False when either step failed.
+    bool export_save(const std::filesystem::path& path);
+    // Loads the save at path in place of the current one, which is saved and set aside first.
+    // A file that would not load at start-up changes nothing.
+    Import import_save(const std::filesystem::path& path);
+    // Every field back to its start-up value, as before load_game.
+    void _reset_to_start_state();
+
+    // ---- records (records.cpp) -------------------------------------------------------------
+    // Notes the income of this frame and samples the records every few minutes of play.
+    void _tick_records(double delta, double gps_now);
+    void _sample_records();
+    // Notes a delve of gain runestones, before the run is reset.
+    void _record_delve(int64_t gain);
 
   private:
     // Every building's owned count and masteries, by position in BUILDINGS.

@@ -72,6 +72,10 @@ std::vector<std::shared_ptr<Contract>> read_contracts(const json& doc) {
 
 }  // namespace
 
+bool Game::save_text_readable(const std::string& text) {
+    return parse_save(text).has_value();
+}
+
 std::filesystem::path Game::save_path() const {
     return host_.data_dir() / SAVE_FILE;
 }
@@ -117,6 +121,7 @@ void Game::save_game() {
     doc["buy_amount"] = buy_amount;
     doc["settings"] = settings.is_object() ? settings : default_settings();
     doc["saved_at"] = last_save_unix;
+    doc["records"] = records::to_json(records);
 
     // The writer keeps the old file when a write fails, and the next save tries again; a
     // failure that lasts is told to the player (below).
@@ -231,6 +236,9 @@ void Game::load_game() {
         }
     }
 
+    // An old save has none; a damaged part of them is dropped, never the save.
+    records = records::from_json(member(doc, "records"));
+
     last_save_unix = read_int(doc, "saved_at", 0);
     _apply_offline(true);
     changed.fire();
@@ -251,6 +259,7 @@ void Game::_apply_offline(bool on_launch) {
         pending_offline = OfflineReport{away, saturate_finite(earned), away > paid};
     }
     _tick_metals(paid * fraction);
+    _sample_records();
     // The whole absence counts, but a contract only expires in play.
     for (const auto& c : contracts)
         c->time = std::max(c->time - away, 1.0);

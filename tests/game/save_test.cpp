@@ -182,6 +182,7 @@ TEST_F(SaveTest, WritesEveryKeyOfTheFormatAndNoOther) {
         {"buy_amount", json::value_t::number_integer},
         {"settings", json::value_t::object},
         {"saved_at", json::value_t::number_integer},
+        {"records", json::value_t::object},
     };
     EXPECT_EQ(doc.size(), keys.size());
     for (const auto& [key, type] : keys) {
