@@ -3,11 +3,13 @@
 #include "game/convert.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cinttypes>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 namespace brassvale::Fmt {
 namespace {
@@ -34,13 +36,74 @@ constexpr std::size_t BUFFER = 48;
     return std::string(text, std::min(static_cast<std::size_t>(n), sizeof text - 1));
 }
 
+std::atomic<Notation> chosen{Notation::game};
+
+constexpr std::array<std::string_view, 3> NOTATION_NAMES = {"game", "scientific", "engineering"};
+
+// a (at least a thousand) as a mantissa and a power of ten that is a multiple of step: one
+// digit before the point for step 1, one to three for step 3, with the decimals of the game's
+// own texts. A mantissa that rounds up to the next step moves to it: "1.00e16", not "10.00e15".
+std::string exponent_form(const char* sign, double a, std::int64_t step) {
+    std::int64_t x = floor_to_int(std::log10(a));
+    x -= x % step;
+    const double top = std::pow(10.0, static_cast<double>(step));
+    double m = a / std::pow(10.0, static_cast<double>(x));
+    // log10 can land a hair off at exact powers.
+    if (m >= top) {
+        m /= top;
+        x += step;
+    } else if (m < 1) {
+        m *= top;
+        x -= step;
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        const int decimals = m < 10 ? 2 : m < 100 ? 1 : 0;
+        char digits[BUFFER];
+        std::snprintf(digits, sizeof digits, "%.*f", decimals, m);
+        if (pass == 0 && std::strtod(digits, nullptr) >= top) {
+            m /= top;
+            x += step;
+            continue;
+        }
+        return print("%s%se%" PRId64, sign, digits, x);
+    }
+    return {};
+}
+
 }  // namespace
+
+void set_notation(Notation n) {
+    chosen.store(n, std::memory_order_relaxed);
+}
+
+Notation notation() {
+    return chosen.load(std::memory_order_relaxed);
+}
+
+std::string_view notation_name(Notation n) {
+    return NOTATION_NAMES[static_cast<std::size_t>(n)];
+}
+
+Notation notation_named(std::string_view name) {
+    for (std::size_t i = 0; i < NOTATION_NAMES.size(); ++i) {
+        if (NOTATION_NAMES[i] == name) return static_cast<Notation>(i);
+    }
+    return Notation::game;
+}
 
 std::string num(double v) {
     if (!std::isfinite(v)) return INFINITE;
     const char* sign = v < 0 ? "-" : "";
     const double a = std::fabs(v);
     if (a < 1000) return print("%s%.0f", sign, std::floor(a));
+    switch (notation()) {
+        case Notation::scientific:
+            return exponent_form(sign, a, 1);
+        case Notation::engineering:
+            return exponent_form(sign, a, 3);
+        case Notation::game:
+            break;
+    }
 
     const std::int64_t e = floor_to_int(std::log(a) / std::log(1000.0));
     if (e < FIRST_E_POWER) {
