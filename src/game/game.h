@@ -352,6 +352,8 @@ class Game {
     enum class Import { loaded, unreadable, not_written };
     // Saves, then copies the save file as it is to path. False when either step failed.
     bool export_save(const std::filesystem::path& path);
+    // Whether the file at path would load as a save at start-up.
+    static bool save_file_readable(const std::filesystem::path& path);
     // Loads the save at path in place of the current one, which is saved and set aside first.
     // A file that would not load at start-up changes nothing.
     Import import_save(const std::filesystem::path& path);

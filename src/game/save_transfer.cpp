@@ -15,6 +15,11 @@ bool Game::export_save(const std::filesystem::path& path) {
     return save_file::write_atomically(path, contents.text);
 }
 
+bool Game::save_file_readable(const std::filesystem::path& path) {
+    const save_file::Contents contents = save_file::read_all(path);
+    return contents.status == save_file::Read::ok && save_text_readable(contents.text);
+}
+
 Game::Import Game::import_save(const std::filesystem::path& path) {
     const save_file::Contents contents = save_file::read_all(path);
     if (contents.status != save_file::Read::ok || !save_text_readable(contents.text))
