@@ -1,5 +1,6 @@
-// The welcome-back dialog with the pay for time away, and the settings dialog: the three
-// switches, the player's statistics, the full reset and the version.
+// The welcome-back dialog with the pay for time away, and the settings dialog: the switches,
+// the notation of numbers, the player's statistics, the records, export and import of the
+// save, the full reset and the version. It scrolls in a window too short for it.
 
 #include "brassvale_version.h"
 #include "fmt/fmt.h"
@@ -7,6 +8,7 @@
 #include "screen/access/spoken.h"
 #include "screen/frame/main.h"
 #include "screen/text/text_util.h"
+#include "screen/widgets/dialog_scroll.h"
 #include "screen/widgets/gap.h"
 #include "screen/widgets/toggle_switch.h"
 #include "sfx/sfx.h"
@@ -19,6 +21,10 @@ constexpr Rgba RESET_RED{0.55, 0.18, 0.14, 1};
 constexpr double DIALOG_BUTTON_H = 72;
 constexpr double DIALOG_BUTTON_FONT = 24;
 constexpr const char* VERSION = "Brassvale v" BRASSVALE_VERSION_SHORT;
+constexpr double NOTATION_BUTTON_H = 56;
+constexpr double NOTATION_FONT = 20;
+// The amount each notation button writes in its own notation.
+constexpr double NOTATION_EXAMPLE = 1.23e14;
 
 }  // namespace
 
@@ -58,14 +64,16 @@ void Main::_show_offline(const OfflineReport& info) {
 }
 
 void Main::_show_settings() {
-    auto* box = new QWidget;
-    auto* col = new UnitBox(QBoxLayout::TopToBottom, _units, 14, box);
+    auto* inner = new QWidget;
+    auto* col = new UnitBox(QBoxLayout::TopToBottom, _units, 14, inner);
     Label* title = _label(QStringLiteral("Settings"), 38, C_ACCENT, Qt::AlignCenter);
     title->set_bold(true);
     col->addWidget(title);
     col->addWidget(_toggle_row(QStringLiteral("Sound"), "sound"));
     col->addWidget(_toggle_row(QStringLiteral("Vibration"), "vibrate"));
     col->addWidget(_toggle_row(QStringLiteral("Keep screen on"), "keep_awake"));
+    col->addWidget(_toggle_row(QStringLiteral("Reduce motion"), "reduce_motion"));
+    col->addWidget(_notation_row());
 
     // The statistics as they stand when the dialog opens.
     auto ll = [](int64_t v) { return static_cast<long long>(v); };
@@ -93,14 +101,31 @@ void Main::_show_settings() {
     }
     col->addLayout(stats);
 
+    auto* records = new Button(_units, QStringLiteral("Records"));
+    auto* exporting = new Button(_units, QStringLiteral("Export save…"));
+    auto* importing = new Button(_units, QStringLiteral("Import save…"));
     auto* reset = new Button(_units, QStringLiteral("Reset all progress"));
     auto* close = new Button(_units, QStringLiteral("Close"));
-    for (auto [b, color] : {std::pair{reset, RESET_RED}, std::pair{close, C_PANEL}}) {
+    for (auto [b, color] :
+         {std::pair{records, C_PANEL}, std::pair{exporting, C_PANEL}, std::pair{importing, C_PANEL},
+          std::pair{reset, RESET_RED}, std::pair{close, C_PANEL}}) {
         _style_button(b, color, DIALOG_BUTTON_FONT, 16);
         b->size_units.h = DIALOG_BUTTON_H;
         b->apply_units();
-        col->addWidget(b);
     }
+    col->addWidget(records);
+    // Export and import side by side, sharing the width.
+    auto* transfer = new UnitBox(QBoxLayout::LeftToRight, _units, 14);
+    for (Button* b : {exporting, importing}) {
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        transfer->addWidget(b, 1);
+    }
+    col->addLayout(transfer);
+    col->addWidget(reset);
+    col->addWidget(close);
+    connect(records, &QAbstractButton::clicked, this, [this] { _show_records(); });
+    connect(exporting, &QAbstractButton::clicked, this, [this] { _export_save(); });
+    connect(importing, &QAbstractButton::clicked, this, [this] { _import_save(); });
     connect(reset, &QAbstractButton::clicked, this, [this] {
         _confirm(QStringLiteral("Wipe everything, including runestones, gems and skills?"), [this] {
             game.reset_all();
@@ -109,7 +134,7 @@ void Main::_show_settings() {
     });
     connect(close, &QAbstractButton::clicked, this, [this] { _close_overlay(); });
     col->addWidget(_label(QString::fromLatin1(VERSION), 15, C_MUTED, Qt::AlignCenter));
-    _open_overlay(box, close);
+    _open_overlay(new DialogScroll(_units, inner), close);
 }
 
 QWidget* Main::_toggle_row(const QString& text, const std::string& key) {
@@ -132,8 +157,49 @@ QWidget* Main::_toggle_row(const QString& text, const std::string& key) {
     return row;
 }
 
+QWidget* Main::_notation_row() {
+    auto* row = new QWidget;
+    auto* box = new UnitBox(QBoxLayout::LeftToRight, _units, 10, row);
+    box->set_unit_margins(8, 4, 8, 4);
+    box->addWidget(_label(QStringLiteral("Numbers"), 26, C_TEXT), 1);
+    const Fmt::Notation chosen = Fmt::notation();
+    for (Fmt::Notation n :
+         {Fmt::Notation::game, Fmt::Notation::scientific, Fmt::Notation::engineering}) {
+        // Each button shows the same amount, written its way.
+        Fmt::set_notation(n);
+        auto* b = new Button(_units, qstr(Fmt::num(NOTATION_EXAMPLE)));
+        _style_button(b, n == chosen ? C_ACCENT : C_PANEL, NOTATION_FONT, 12);
+        b->size_units.w = 104;
+        b->size_units.h = NOTATION_BUTTON_H;
+        b->apply_units();
+        b->setObjectName(QStringLiteral("notation_") + QString::fromLatin1(Fmt::notation_name(n)));
+        connect(b, &QAbstractButton::clicked, this, [this, n] {
+            if (!game.settings.is_object()) game.settings = nlohmann::json::object();
+            game.settings["notation"] = std::string(Fmt::notation_name(n));
+            _apply_settings();
+            game.save_game();
+            // Opened again, so that every number in it follows the new notation.
+            _show_settings();
+        });
+        box->addWidget(b, 0, Qt::AlignVCenter);
+    }
+    Fmt::set_notation(chosen);
+    return row;
+}
+
 void Main::_apply_settings() {
     if (keep_awake_changed) keep_awake_changed(game.setting("keep_awake"));
+    std::string notation;
+    if (game.settings.is_object()) {
+        const auto it = game.settings.find("notation");
+        if (it != game.settings.end() && it->is_string()) notation = it->get<std::string>();
+    }
+    const Fmt::Notation n = Fmt::notation_named(notation);
+    if (n != Fmt::notation()) {
+        Fmt::set_notation(n);
+        // Texts written once when their rows were built follow too.
+        if (_started) _rebuild_list();
+    }
 }
 
 }  // namespace brassvale

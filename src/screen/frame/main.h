@@ -110,6 +110,10 @@ class Main : public QWidget {
     // Called by _apply_settings with the "keep_awake" setting; the platform keeps the display
     // on while it is true.
     std::function<void(bool)> keep_awake_changed;
+    // The file to export the save to and the file to import one from, or "" when the player
+    // changed their mind. The desktop's file dialogs unless replaced (tests choose real files).
+    std::function<QString()> choose_export_file;
+    std::function<QString()> choose_import_file;
 
     bool started() const { return _started; }
     bool dialog_open() const;
@@ -232,7 +236,17 @@ class Main : public QWidget {
     void _show_offline(const OfflineReport& info);
     void _show_settings();
     QWidget* _toggle_row(const QString& text, const std::string& key);
+    // "Numbers" and the three notations, each shown by an example written in it.
+    QWidget* _notation_row();
     void _apply_settings();
+    // The records view: the graph of income and all-time gold, past delves, the best values
+    // and every statistic (frame/records_view.cpp).
+    void _show_records();
+    // Export save… and Import save… (frame/save_transfer.cpp).
+    void _export_save();
+    void _import_save();
+    // The span the records graph shows; kept while the game runs.
+    int64_t _records_span = 86400;
 
     // ---- state -----------------------------------------------------------------------------
     int _tab = FORGE;

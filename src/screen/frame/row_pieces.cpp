@@ -7,6 +7,7 @@
 #include "screen/frame/main.h"
 #include "screen/widgets/gap.h"
 #include "screen/widgets/ingot_chip.h"
+#include "screen/widgets/reduce_motion.h"
 #include "sfx/sfx.h"
 
 namespace brassvale {
@@ -155,6 +156,7 @@ Panel* Main::_info_card(const QString& text) {
 void Main::_pulse(QWidget* c) {
     // Buttons and panels draw themselves at their "scale"; the pulse springs it back to 1.
     if (!c || c->metaObject()->indexOfProperty("scale") < 0) return;
+    if (reduce_motion(game.settings)) return;
     auto* anim =
         c->findChild<QPropertyAnimation*>(QStringLiteral("pulse"), Qt::FindDirectChildrenOnly);
     if (!anim) {

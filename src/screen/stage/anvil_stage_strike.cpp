@@ -12,11 +12,21 @@
 #include "screen/text/text_util.h"
 #include "screen/widgets/layout_units.h"
 #include "screen/widgets/palette.h"
+#include "screen/widgets/reduce_motion.h"
 #include "sfx/sfx.h"
 
 namespace brassvale {
 
 using namespace stage;
+
+namespace {
+
+// With reduced motion: a handful of sparks, and texts that drift a little and fade soon.
+constexpr int CALM_SPARKS = 6;
+constexpr double CALM_RISE = 16;
+constexpr int CALM_MS = 450;
+
+}  // namespace
 
 void AnvilStage::_on_tapped(double amount, bool crit) {
     const QSizeF stage = _stage_units();
@@ -30,19 +40,21 @@ void AnvilStage::_on_tapped(double amount, bool crit) {
         sfx_.play("clink", -4, pitch);
     if (game_.setting("vibrate")) vibrator_.vibrate(crit ? 30 : 12);
 
-    _swing_hammer();
-
-    // Squash and glow; a later strike restarts both.
-    squash_->stop();
-    anvil_scale_->set_value(crit ? QPointF(1.07, 0.92) : QPointF(1.04, 0.96));
-    squash_->setStartValue(anvil_scale_->value());
-    squash_->start();
+    const bool calm = reduce_motion(game_.settings);
+    if (!calm) {
+        _swing_hammer();
+        // Squash and glow; a later strike restarts both.
+        squash_->stop();
+        anvil_scale_->set_value(crit ? QPointF(1.07, 0.92) : QPointF(1.04, 0.96));
+        squash_->setStartValue(anvil_scale_->value());
+        squash_->start();
+    }
     glow_fade_->stop();
     glow_->set_value(crit ? 0.22 : 0.08);
     glow_fade_->setStartValue(glow_->value());
     glow_fade_->start();
 
-    const int sparks = crit ? 48 : game_.hot_iron_t > 0 ? 28 : 20;
+    const int sparks = calm ? CALM_SPARKS : crit ? 48 : game_.hot_iron_t > 0 ? 28 : 20;
     sparks_.restart(_ring_center() - QPointF(0, SPARKS_ABOVE_RING), sparks);
 
     if (crit)
@@ -71,12 +83,15 @@ void AnvilStage::_add_to_tally(double amount) {
                      units_, _dpr());
     // Every ordinary strike restarts the wait.
     tally_t_ = 0.7;
-    tally_->pulse(1.18, 120);
+    if (!reduce_motion(game_.settings)) tally_->pulse(1.18, 120);
 }
 
 void AnvilStage::_release_tally() {
     if (tally_ == nullptr) return;
-    tally_->rise_and_fade(60, 600, 100, 600);
+    if (reduce_motion(game_.settings))
+        tally_->rise_and_fade(CALM_RISE, CALM_MS, 0, CALM_MS);
+    else
+        tally_->rise_and_fade(60, 600, 100, 600);
     tally_ = nullptr;
 }
 
@@ -88,7 +103,10 @@ void AnvilStage::_float_text(QPointF pos, const QString& text, int size, Rgba co
     FloatText& f = _take_float();
     f.show(text, QRectF(left, pos.y() - 30, FLOAT_W, FLOAT_H), _outlined(size, color), units_,
            _dpr());
-    f.rise_and_fade(rise, 800, 250, 800);
+    if (reduce_motion(game_.settings))
+        f.rise_and_fade(std::min(rise, CALM_RISE), CALM_MS, 0, CALM_MS);
+    else
+        f.rise_and_fade(rise, 800, 250, 800);
 }
 
 FloatText& AnvilStage::_take_float() {
