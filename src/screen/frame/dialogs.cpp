@@ -23,6 +23,7 @@ constexpr double DIALOG_BUTTON_FONT = 24;
 constexpr const char* VERSION = "Brassvale v" BRASSVALE_VERSION_SHORT;
 constexpr double NOTATION_BUTTON_H = 56;
 constexpr double NOTATION_FONT = 20;
+constexpr double PAIRED_BUTTON_FONT = 21;
 // The amount each notation button writes in its own notation.
 constexpr double NOTATION_EXAMPLE = 1.23e14;
 
@@ -109,7 +110,9 @@ void Main::_show_settings() {
     for (auto [b, color] :
          {std::pair{records, C_PANEL}, std::pair{exporting, C_PANEL}, std::pair{importing, C_PANEL},
           std::pair{reset, RESET_RED}, std::pair{close, C_PANEL}}) {
-        _style_button(b, color, DIALOG_BUTTON_FONT, 16);
+        // The pair side by side gets a smaller text, to stay on one line.
+        const bool paired = b == exporting || b == importing;
+        _style_button(b, color, paired ? PAIRED_BUTTON_FONT : DIALOG_BUTTON_FONT, 16);
         b->size_units.h = DIALOG_BUTTON_H;
         b->apply_units();
     }
@@ -158,10 +161,13 @@ QWidget* Main::_toggle_row(const QString& text, const std::string& key) {
 }
 
 QWidget* Main::_notation_row() {
+    // "Numbers" as the switches are labelled, the three choices under it across the dialog.
     auto* row = new QWidget;
-    auto* box = new UnitBox(QBoxLayout::LeftToRight, _units, 10, row);
-    box->set_unit_margins(8, 4, 8, 4);
-    box->addWidget(_label(QStringLiteral("Numbers"), 26, C_TEXT), 1);
+    auto* col = new UnitBox(QBoxLayout::TopToBottom, _units, 8, row);
+    col->set_unit_margins(8, 4, 8, 4);
+    col->addWidget(_label(QStringLiteral("Numbers"), 26, C_TEXT));
+    auto* box = new UnitBox(QBoxLayout::LeftToRight, _units, 10);
+    col->addLayout(box);
     const Fmt::Notation chosen = Fmt::notation();
     for (Fmt::Notation n :
          {Fmt::Notation::game, Fmt::Notation::scientific, Fmt::Notation::engineering}) {
@@ -169,8 +175,9 @@ QWidget* Main::_notation_row() {
         Fmt::set_notation(n);
         auto* b = new Button(_units, qstr(Fmt::num(NOTATION_EXAMPLE)));
         _style_button(b, n == chosen ? C_ACCENT : C_PANEL, NOTATION_FONT, 12);
-        b->size_units.w = 104;
         b->size_units.h = NOTATION_BUTTON_H;
+        // The three share the width, however narrow the dialog.
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         b->apply_units();
         b->setObjectName(QStringLiteral("notation_") + QString::fromLatin1(Fmt::notation_name(n)));
         connect(b, &QAbstractButton::clicked, this, [this, n] {
@@ -181,7 +188,7 @@ QWidget* Main::_notation_row() {
             // Opened again, so that every number in it follows the new notation.
             _show_settings();
         });
-        box->addWidget(b, 0, Qt::AlignVCenter);
+        box->addWidget(b, 1, Qt::AlignVCenter);
     }
     Fmt::set_notation(chosen);
     return row;

@@ -76,8 +76,11 @@ TEST_F(SettingsChoicesTest, InASmallWindowTheDialogStaysInsideAndWorks) {
     // Everything is in the dialog's view or reached by scrolling it.
     auto* scroll = d->findChild<DialogScroll*>();
     ASSERT_NE(scroll, nullptr);
-    EXPECT_GE(scroll->viewport()->height() + scroll->verticalScrollBar()->maximum(),
-              scroll->widget()->sizeHint().height());
+    QWidget* content = scroll->widget();
+    EXPECT_EQ(scroll->viewport()->height() + scroll->verticalScrollBar()->maximum(),
+              content->height());
+    // Nothing in it is squeezed below the height its width needs.
+    EXPECT_GE(content->height(), content->heightForWidth(content->width()));
     click_in_dialog(find_button(d, "Close"));
     EXPECT_FALSE(m.dialog_open());
 }
