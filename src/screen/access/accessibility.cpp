@@ -6,6 +6,7 @@
 #include "screen/access/anvil_accessible.h"
 #include "screen/access/map_accessible.h"
 #include "screen/access/spoken_accessible.h"
+#include "screen/frame/records_graph.h"
 #include "screen/stage/anvil_stage.h"
 #include "screen/tabs/map_view.h"
 #include "screen/widgets/bar.h"
@@ -29,7 +30,8 @@ QAccessibleInterface* screen_accessible(const QString& class_name, QObject* obje
     if (is(AnvilStage::staticMetaObject)) return new AnvilAccessible(static_cast<AnvilStage*>(w));
     if (is(MapView::staticMetaObject)) return new MapAccessible(static_cast<MapView*>(w));
     if (is(Button::staticMetaObject) || is(ToggleSwitch::staticMetaObject) ||
-        is(Label::staticMetaObject) || is(Bar::staticMetaObject) || is(ToastView::staticMetaObject))
+        is(Label::staticMetaObject) || is(Bar::staticMetaObject) ||
+        is(ToastView::staticMetaObject) || is(RecordsGraph::staticMetaObject))
         return new SpokenAccessible(w);
     return nullptr;
 }

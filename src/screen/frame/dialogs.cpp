@@ -180,6 +180,13 @@ QWidget* Main::_notation_row() {
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         b->apply_units();
         b->setObjectName(QStringLiteral("notation_") + QString::fromLatin1(Fmt::notation_name(n)));
+        speak(b, [n, example = b->text()] {
+            const char* kind = n == Fmt::Notation::game         ? "the game's own"
+                               : n == Fmt::Notation::scientific ? "scientific"
+                                                                : "engineering";
+            return QStringLiteral("Numbers in %1 notation, like %2")
+                .arg(QString::fromLatin1(kind), example);
+        }).selected = [n] { return Fmt::notation() == n; };
         connect(b, &QAbstractButton::clicked, this, [this, n] {
             if (!game.settings.is_object()) game.settings = nlohmann::json::object();
             game.settings["notation"] = std::string(Fmt::notation_name(n));

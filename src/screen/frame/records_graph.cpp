@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "fmt/fmt.h"
+#include "screen/text/text_util.h"
 #include "screen/widgets/palette.h"
 
 namespace brassvale {
@@ -25,10 +26,6 @@ constexpr double RADIUS = 14;
 
 constexpr Rgba GRID{0.95, 0.91, 0.84, 0.10};
 constexpr Rgba BAND_FILL{0.05, 0.035, 0.03, 0.55};
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 // Amounts below 1 sit on the bottom line of the scale: a log scale has no place for 0.
 double log_of(double v) {
@@ -76,6 +73,17 @@ void RecordsGraph::pick_points() {
     const auto end = std::upper_bound(history_.begin(), history_.end(), now_,
                                       [](int64_t t, const RecordPoint& p) { return t < p.t; });
     last_ = std::max(first_, static_cast<size_t>(end - history_.begin()));
+}
+
+QString RecordsGraph::spoken_summary() const {
+    const QString span = span_ == DAY    ? QStringLiteral("day")
+                         : span_ == WEEK ? QStringLiteral("week")
+                                         : QStringLiteral("month");
+    if (points_shown() == 0)
+        return QStringLiteral("Records of the last %1: nothing noted yet").arg(span);
+    const RecordPoint& newest = history_[last_ - 1];
+    return QStringLiteral("Records of the last %1: gold per second %2, all-time gold %3")
+        .arg(span, qstr(Fmt::rate(newest.gps)), qstr(Fmt::num(newest.gold)));
 }
 
 void RecordsGraph::paintEvent(QPaintEvent*) {
@@ -127,7 +135,7 @@ void RecordsGraph::paint_band(QPainter& p, const QRectF& area, double RecordPoin
     const double newest = history_[last_ - 1].*value;
     p.setPen(color);
     p.setFont(unit_font(units_, TITLE_TEXT, true));
-    p.drawText(head, Qt::AlignRight | Qt::AlignVCenter, qs(Fmt::num(newest)));
+    p.drawText(head, Qt::AlignRight | Qt::AlignVCenter, qstr(Fmt::num(newest)));
 
     // The scale: whole powers of ten around the values shown.
     double lo = INFINITY, hi = -INFINITY;
@@ -156,7 +164,7 @@ void RecordsGraph::paint_band(QPainter& p, const QRectF& area, double RecordPoin
         p.setPen(qcolor(C_MUTED));
         const QRectF label(area.left(), y - units_.pxf(12), units_.pxf(AXIS_W) - pad,
                            units_.pxf(24));
-        p.drawText(label, Qt::AlignRight | Qt::AlignVCenter, qs(Fmt::num(std::pow(10.0, d))));
+        p.drawText(label, Qt::AlignRight | Qt::AlignVCenter, qstr(Fmt::num(std::pow(10.0, d))));
     }
 
     QPainterPath line;

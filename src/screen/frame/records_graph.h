@@ -29,6 +29,9 @@ class RecordsGraph : public QWidget, public UnitSized {
     int64_t span() const { return span_; }
     // The samples drawn for the span: those within it and the last one before it.
     size_t points_shown() const { return last_ - first_; }
+    // What a screen reader says of it: "Over the last day: gold per second 1.23K, all-time gold
+    // 45.6M", or that nothing is noted yet.
+    QString spoken_summary() const;
     void apply_units() override;
     bool hasHeightForWidth() const override { return false; }
 

@@ -3,8 +3,10 @@
 
 #include "fmt/fmt.h"
 #include "game/convert.h"
+#include "screen/access/spoken.h"
 #include "screen/frame/main.h"
 #include "screen/frame/records_graph.h"
+#include "screen/text/text_util.h"
 #include "screen/widgets/dialog_scroll.h"
 
 namespace brassvale {
@@ -26,10 +28,6 @@ constexpr Span SPANS[] = {
     {"Week", RecordsGraph::WEEK},
     {"Month", RecordsGraph::MONTH},
 };
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 int64_t stat_of(const Game& game, std::string_view key) {
     const auto it = game.stats.find(key);
@@ -59,6 +57,10 @@ void Main::_show_records() {
     for (const Span& s : SPANS) {
         auto* b = new Button(_units, QString::fromLatin1(s.name));
         b->setObjectName(QStringLiteral("span_") + QString::fromLatin1(s.name).toLower());
+        speak(b, [name = s.name] {
+            return QStringLiteral("Records of the last %1")
+                .arg(QString::fromLatin1(name).toLower());
+        }).selected = [this, seconds = s.seconds] { return _records_span == seconds; };
         b->size_units.h = SPAN_BUTTON_H;
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         spans->addWidget(b, 1);
@@ -80,6 +82,7 @@ void Main::_show_records() {
     }
     col->addLayout(spans);
     col->addWidget(graph);
+    speak(graph, [graph] { return graph->spoken_summary(); }).role = QAccessible::Chart;
 
     auto lines = [this, col](const QString& heading, const std::vector<QString>& texts) {
         Label* h = _label(heading, HEADING, C_GOLD, Qt::AlignCenter);
@@ -99,12 +102,12 @@ void Main::_show_records() {
           {QString::asprintf("Best combo: %lld   Most gold per second: %s",
                              ll(stat_of(g, "best_combo")), Fmt::rate(r.best_gps).c_str()),
            QStringLiteral("Fastest delve: ") +
-               (r.fastest_delve > 0 ? qs(Fmt::duration(static_cast<double>(r.fastest_delve)))
+               (r.fastest_delve > 0 ? qstr(Fmt::duration(static_cast<double>(r.fastest_delve)))
                                     : QStringLiteral("none yet"))});
 
     std::vector<QString> delves;
     for (auto it = r.delves.rbegin(); it != r.delves.rend(); ++it) {
-        const QString run = it->run >= 0 ? qs(Fmt::duration(static_cast<double>(it->run)))
+        const QString run = it->run >= 0 ? qstr(Fmt::duration(static_cast<double>(it->run)))
                                          : QStringLiteral("unknown");
         delves.push_back(QString::asprintf("%s ago   Run %s   +%lld runestones   %s gold",
                                            Fmt::duration(static_cast<double>(now - it->at)).c_str(),

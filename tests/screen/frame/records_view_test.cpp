@@ -1,6 +1,7 @@
 // The records view, reached through the settings: the graph and its spans, the best values,
 // the past delves, every statistic, closing by button, dim layer or Escape, and its picture.
 
+#include <QAccessible>
 #include <QScrollBar>
 
 #include "platform/back_key.h"
@@ -131,6 +132,23 @@ TEST_F(RecordsViewTest, ANewHoldShowsAnEmptyGraphAndNoDelves) {
     EXPECT_EQ(graph()->points_shown(), 0u);
     EXPECT_NE(find_label(m.dialog_panel(), "No delves yet"), nullptr);
     EXPECT_NE(find_label(m.dialog_panel(), "Fastest delve: none yet"), nullptr);
+}
+
+TEST_F(RecordsViewTest, AScreenReaderHearsTheSpansAndTheNewestValues) {
+    fill_a_month();
+    Main& m = open();
+    open_records();
+    QAccessibleInterface* week = QAccessible::queryAccessibleInterface(
+        m.dialog_panel()->findChild<Button*>("span_week"));
+    ASSERT_NE(week, nullptr);
+    EXPECT_EQ(week->text(QAccessible::Name), "Records of the last week");
+    QAccessibleInterface* g = QAccessible::queryAccessibleInterface(graph());
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->text(QAccessible::Name),
+              QString::fromStdString("Records of the last day: gold per second " +
+                                     Fmt::rate(game.records.history.back().gps) +
+                                     ", all-time gold " +
+                                     Fmt::num(game.records.history.back().gold)));
 }
 
 TEST_F(RecordsViewTest, Screenshot) {

@@ -138,7 +138,7 @@ TEST_F(SettingsChoicesTest, ReduceMotionIsSavedAndStillsTheStrike) {
     click_in_dialog(find_button(m.dialog_panel(), "Close"));
 
     // A strike: no swing, no squash, a handful of sparks; the ring goes on moving.
-    AnvilStage* stage = m.hero();
+    AnvilStage* stage = m.stage();
     const double radius = stage->ring_radius();
     click(stage);
     EXPECT_DOUBLE_EQ(stage->hammer_rotation(), AnvilStage::HAMMER_REST);
@@ -156,7 +156,7 @@ TEST_F(SettingsChoicesTest, ReduceMotionIsSavedAndStillsTheStrike) {
 
 TEST_F(SettingsChoicesTest, WithoutReducedMotionTheStrikeSwingsAndSquashes) {
     Main& m = open();
-    AnvilStage* stage = m.hero();
+    AnvilStage* stage = m.stage();
     click(stage);
     EXPECT_NE(stage->hammer_rotation(), AnvilStage::HAMMER_REST);
     EXPECT_NE(stage->anvil_scale(), QPointF(1, 1));
