@@ -10,9 +10,11 @@ namespace brassvale {
 
 bool Game::export_save(const std::filesystem::path& path) {
     save_game();
+    // The save is written off the frame thread: the copy waits for it to land.
+    finish_saving();
     const save_file::Contents contents = save_file::read_all(save_path());
     if (contents.status != save_file::Read::ok) return false;
-    return save_file::write_atomically(path, contents.text);
+    return static_cast<bool>(save_file::write_atomically(path, contents.text));
 }
 
 bool Game::save_file_readable(const std::filesystem::path& path) {
@@ -25,8 +27,10 @@ Game::Import Game::import_save(const std::filesystem::path& path) {
     if (contents.status != save_file::Read::ok || !save_text_readable(contents.text))
         return Import::unreadable;
 
-    // The progress as it stands now is what is kept aside, so the player can go back to it.
+    // The progress as it stands now is what is kept aside, so the player can go back to it;
+    // no write may land after the file is moved.
     save_game();
+    finish_saving();
     const std::filesystem::path own = save_path();
     std::error_code ec;
     if (std::filesystem::exists(own, ec) &&
@@ -42,6 +46,7 @@ Game::Import Game::import_save(const std::filesystem::path& path) {
     refresh_quests();
     // Saved at once: a second launch must not pay again for the time the file was away.
     save_game();
+    finish_saving();
     contract_changed.fire();
     quests_changed.fire();
     return Import::loaded;
