@@ -88,7 +88,7 @@ void Main::_build_header() {
         l->set_steady(true);
 
     _speak_header();
-    _column_box->addWidget(_header);
+    _left_box->addWidget(_header);
 }
 
 void Main::_speak_header() {

@@ -38,7 +38,7 @@ void Main::_build_list() {
     // The scroll area fills its widget by default; the forge shows through between the rows.
     _list->setAutoFillBackground(false);
     _scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    _column_box->addWidget(_scroll, 1);
+    _right_box->addWidget(_scroll, 1);
     // A slim bar in the forge's colours; rebuilt only when the window height changes.
     auto style_bar = [this] {
         const int w = _units.px(SCROLL_BAR_W);
@@ -105,12 +105,16 @@ void Main::_rebuild_list() {
 void Main::_restore_scroll(int value) {
     // Lay the new rows out now, so that the scroll range is that of the new list; the value is
     // then limited to it.
+    _lay_out_list();
+    QScrollBar* bar = _scroll->verticalScrollBar();
+    bar->setValue(std::min(value, bar->maximum()));
+}
+
+void Main::_lay_out_list() {
     const int w = _scroll->viewport()->width();
     const int content = _list_box->hasHeightForWidth() ? _list_box->totalHeightForWidth(w)
                                                        : _list_box->totalSizeHint().height();
     _list->resize(w, std::max(content, _scroll->viewport()->height()));
-    QScrollBar* bar = _scroll->verticalScrollBar();
-    bar->setValue(std::min(value, bar->maximum()));
 }
 
 void Main::_refresh_rows() {

@@ -20,12 +20,20 @@
 
 namespace brassvale {
 
+namespace {
+
+// Between the header, the stage, the tab bar and the list, and between the two columns.
+constexpr double COLUMN_GAP = 10;
+
+}  // namespace
+
 Main::Main(Game& game_, Sfx& sfx_, Vibrator& vibrator_, QWidget* parent)
     : QWidget(parent), game(game_), sfx(sfx_), vibrator(vibrator_) {
     _tab_rows = {[this] { _build_forge_rows(); }, [this] { _build_upgrade_rows(); },
                  [this] { _build_guild_rows(); }, [this] { _build_map_rows(); },
                  [this] { _build_smith_rows(); }, [this] { _build_deeper_rows(); }};
-    if (height() > 0) _units.set_window_height(height());
+    if (height() > 0) _units.set_window_size(width(), height());
+    _stage_units = _units;
     // Before any widget is made, so that each meets a screen reader with its own interface.
     install_accessibility();
     // The background covers every pixel, so Qt need not clear beneath it first.
@@ -42,23 +50,35 @@ void Main::start() {
     if (_started) return;
     load_art_resources();
     _load_icons();
-    _units.set_window_height(height() > 0 ? height() : sizeHint().height());
+    if (height() > 0)
+        _units.set_window_size(width(), height());
+    else
+        _units.set_window_size(sizeHint().width(), sizeHint().height());
+    _stage_units = _units;
     _compute_safe_area();
 
     _graveyard = new QWidget(this);
     _graveyard->hide();
     _column = new QWidget(this);
-    _column_box = new UnitBox(QBoxLayout::TopToBottom, _units, 10, _column);
+    _column_box = new UnitBox(QBoxLayout::TopToBottom, _units, COLUMN_GAP, _column);
+    _left_column = new QWidget;
+    _left_box = new UnitBox(QBoxLayout::TopToBottom, _units, COLUMN_GAP, _left_column);
+    _right_column = new QWidget;
+    _right_box = new UnitBox(QBoxLayout::TopToBottom, _units, COLUMN_GAP, _right_column);
+    _column_box->addWidget(_left_column);
+    _column_box->addWidget(_right_column, 1);
     _build_header();
     _build_hero();
     _build_tabs();
     _build_list();
     _build_overlay();
+    _started = true;
+    _arrange();
     _column->setGeometry(rect());
+    _fit_stage_zoom();
     // Built after the window may already be showing: children of a shown widget start hidden.
     _column->show();
     _compute_safe_area();
-    _started = true;
 
     _update_tab_styles();
     _rebuild_list();
@@ -70,10 +90,10 @@ void Main::start() {
 }
 
 void Main::_build_hero() {
-    _stage = new AnvilStage(game, sfx, vibrator, _icons, _units);
+    _stage = new AnvilStage(game, sfx, vibrator, _icons, _stage_units);
     _stage->_update_hammer_sprite();
     _stage->_update_goal();
-    _column_box->addWidget(_stage);
+    _left_box->addWidget(_stage);
 }
 
 void Main::_after_start_dialogs() {
@@ -216,8 +236,8 @@ void Main::_compute_safe_area() {
     double top = 0;
     double bottom = 0;
     if (h > 0 && _safe_px.height() > 0 && _safe_px.height() < h) {
-        top = _safe_px.top() * LayoutUnits::SCREEN_UNITS / h;
-        bottom = (h - (_safe_px.top() + _safe_px.height())) * LayoutUnits::SCREEN_UNITS / h;
+        top = _units.units(_safe_px.top());
+        bottom = _units.units(h - (_safe_px.top() + _safe_px.height()));
     }
     _safe_top = std::max(top, MIN_SAFE_INSET);
     _safe_bottom = std::max(bottom, MIN_SAFE_INSET);
@@ -225,22 +245,27 @@ void Main::_compute_safe_area() {
 }
 
 void Main::resizeEvent(QResizeEvent*) {
-    if (height() > 0 && std::abs(_units.pxf(LayoutUnits::SCREEN_UNITS) - height()) > 0.01) {
-        _units.set_window_height(height());
-        if (_started) _apply_units();
-    }
+    // The list keeps showing the same row at its top, whatever the new shape.
+    const ListAnchor anchor = _started ? _list_anchor() : ListAnchor{};
+    const double was = _units.px_per_unit();
+    _units.set_window_size(width(), height());
+    if (_started && std::abs(_units.px_per_unit() - was) > 1e-9) _apply_units();
     _compute_safe_area();
     if (!_started) return;
     // The rows move with the window's shape; the player sees that happen.
     _press_guard->forget();
+    _arrange();
     _column->setGeometry(rect());
+    _fit_stage_zoom();
     _layout_overlay();
     _layout_toast();
+    _scroll_to(anchor);
 }
 
 void Main::_apply_units() {
     // Every piece keeps its sizes in units; this turns them into pixels for the new height.
     apply_units_tree(this);
+    _stage_units = _units.zoomed(_stage_zoom);
     _stage->apply_units();
     if (_scroll_bar_styler) _scroll_bar_styler();
     _compute_safe_area();

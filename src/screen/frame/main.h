@@ -89,6 +89,16 @@ class Main : public QWidget {
     static constexpr double DIALOG_WIDTH = 480;
     static constexpr double TOAST_WIDTH = 460;
     static constexpr double TOAST_LIFT = 18;
+    // A window wider than this many times its height is laid out in two columns: the header and
+    // the stage on the left, the tabs and the list on the right.
+    static constexpr double WIDE_RATIO = 1.2;
+    // The list's column there: as wide as the list of the game's own 540 x 960 window.
+    static constexpr double WIDE_LIST_W = 651;
+    // In the wide layout the stage's pieces grow with its room, up to this many times their
+    // size: one step up for every STAGE_ZOOM_H units of height and STAGE_ZOOM_W of width.
+    static constexpr double STAGE_ZOOM_MAX = 1.6;
+    static constexpr double STAGE_ZOOM_H = 600;
+    static constexpr double STAGE_ZOOM_W = 900;
 
     Main(Game& game, Sfx& sfx, Vibrator& vibrator, QWidget* parent = nullptr);
     ~Main() override;
@@ -130,6 +140,10 @@ class Main : public QWidget {
     Button* tab_button(int i) const { return _tab_buttons.at(static_cast<size_t>(i)); }
     Button* settings_button() const { return _settings_button; }
     const LayoutUnits& units() const { return _units; }
+    // The anvil stage's own unit: the screen's, made larger in the wide layout.
+    const LayoutUnits& stage_units() const { return _stage_units; }
+    // Whether the screen is laid out in two columns.
+    bool wide_layout() const { return _wide; }
     QSize sizeHint() const override;
 
     // ---- list management -------------------------------------------------------------------
@@ -295,23 +309,45 @@ class Main : public QWidget {
     void _clear_list();
     void _retire(QWidget* w);
     void _restore_scroll(int value);
+    // Lays the list's rows out now for the viewport's width.
+    void _lay_out_list();
+    // One column or two, for the window's shape; then the stage's zoom for its room.
+    void _arrange();
+    void _fit_stage_zoom();
+    // The row at the top of the list's viewport and how far into it the list is scrolled, in
+    // units; kept across a resize. No row when the list shows its top.
+    struct ListAnchor {
+        int row = -1;
+        double offset = 0;
+    };
+    ListAnchor _list_anchor() const;
+    void _scroll_to(const ListAnchor& anchor);
     void _after_start_dialogs();
     // The keyboard: Space and Enter strike, 1 to 6 choose a tab, Enter answers a dialog.
     bool _on_key(int key);
 
     LayoutUnits _units;
+    LayoutUnits _stage_units;
+    double _stage_zoom = 1;
     bool _started = false;
     // Whether the window has painted its first frame; before it, the list builds only the rows
     // that frame can show, and _after_first_paint adds the others just after it.
     bool _painted = false;
     std::function<void()> _after_first_paint;
     int _list_builds = 0;  // rises with every rebuild of the list
+    bool _wide = false;
     QRect _safe_px;
     QPixmap _bg_scaled;  // the background image scaled to the window
     std::function<void()> _scroll_bar_styler;
 
     QWidget* _column = nullptr;
     UnitBox* _column_box = nullptr;
+    // The header and the stage; the tab bar and the list. One above the other in a portrait
+    // window, side by side in a wide one.
+    QWidget* _left_column = nullptr;
+    UnitBox* _left_box = nullptr;
+    QWidget* _right_column = nullptr;
+    UnitBox* _right_box = nullptr;
     Panel* _header = nullptr;
     AnvilStage* _stage = nullptr;
     QWidget* _tab_bar = nullptr;

@@ -139,6 +139,7 @@ QWidget* Main::_section(const QString& title, std::string_view icon_name) {
     if (!icon_name.empty()) box->addWidget(_tex(icon_name, SECTION_ICON), 0, Qt::AlignVCenter);
     Label* text = _outline(_label(title, SECTION_SIZE, C_ACCENT));
     text->set_bold(true);
+    text->set_cut(true);
     box->addWidget(text, 1);
     return w;
 }

@@ -56,7 +56,7 @@ void Main::_build_tabs() {
         box->addWidget(b, 1);
         _tab_buttons[static_cast<size_t>(i)] = b;
     }
-    _column_box->addWidget(_tab_bar);
+    _right_box->addWidget(_tab_bar);
 }
 
 void Main::_set_tab(int i) {

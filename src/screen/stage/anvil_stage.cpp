@@ -77,7 +77,12 @@ void AnvilStage::apply_units() {
         f.setBold(true);
         fonts_.emplace_back(size, f);
     }
-    setFixedHeight(units_.px(HEIGHT));
+    if (fill_height_) {
+        setMinimumHeight(units_.px(HEIGHT));
+        setMaximumHeight(QWIDGETSIZE_MAX);
+    } else {
+        setFixedHeight(units_.px(HEIGHT));
+    }
     art_dpr_ = 0;
     _forget_backdrop();
     applied_tint_.reset();
@@ -87,6 +92,13 @@ void AnvilStage::apply_units() {
     hot_secs_shown_ = -1;
     _render_goal();
     update();
+}
+
+void AnvilStage::set_fill_height(bool fill) {
+    if (fill == fill_height_) return;
+    fill_height_ = fill;
+    setSizePolicy(QSizePolicy::Expanding, fill ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+    apply_units();
 }
 
 QFont AnvilStage::_font(int size) const {

@@ -76,6 +76,9 @@ class AnvilStage : public QWidget {
     void show_banner(std::string_view icon, const QString& title, const QString& sub, Rgba color);
     // Follows a new size of the layout unit: height, fonts and scaled pictures.
     void apply_units();
+    // Whether the stage takes the height its column leaves, HEIGHT units at least, rather than
+    // exactly HEIGHT units.
+    void set_fill_height(bool fill);
     // Every input event on the stage; only touch presses and left-button presses count.
     void _on_hero_input(QEvent* event);
 
@@ -216,6 +219,7 @@ class AnvilStage : public QWidget {
     Vibrator& vibrator_;
     const Icons& icons_;
     const LayoutUnits& units_;
+    bool fill_height_ = false;
     QElapsedTimer started_;
     qreal dpr_ = 1;
 

@@ -81,6 +81,7 @@ QWidget* Main::_build_smelting_card() {
 
     Label* title = _outline(_label(QString(), TITLE_SIZE, C_ACCENT), 3);
     title->set_bold(true);
+    title->set_cut(true);
     box->addWidget(title);
     Label* help = _desc(QString::fromUtf8(SMELT_HELP));
     box->addWidget(help);
@@ -129,6 +130,7 @@ QWidget* Main::_build_smelting_card() {
         Label* name =
             _label(QStringLiteral("%1  ·  %2 ore").arg(qstr(m.name), recipe), LINE_SIZE, m.color);
         name->set_bold(true);
+        name->set_cut(true);
         texts->addWidget(name);
         Label* info = _label(QString(), SMALL_SIZE, C_MUTED);
         // Kept at its size while the numbers tick over; aligned so that the fixed width does not
@@ -254,10 +256,14 @@ QWidget* Main::_build_building_row(const BuildingDef& b) {
     RowFrame f = _row_frame(b.icon);
     Label* name = _label(qstr(b.name), TITLE_SIZE, C_TEXT);
     name->set_bold(true);
+    name->set_cut(true);
     f.column->addWidget(name);
+    // The figures wrap rather than cut in a narrow window: none of them may go missing.
     Label* owned = _label(QString(), LINE_SIZE, C_GOLD);
+    owned->setWordWrap(true);
     f.column->addWidget(owned);
     Label* next = _label(QString(), SMALL_SIZE, C_XP);
+    next->setWordWrap(true);
     f.column->addWidget(next);
     f.column->addWidget(_desc(qstr(b.desc)));
     centre_texts(f);

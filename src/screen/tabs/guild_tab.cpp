@@ -87,10 +87,12 @@ QWidget* Main::_build_contract_card(const std::shared_ptr<Contract>& c) {
     need_line->addWidget(need, 1);
     box->addLayout(need_line);
 
-    box->addWidget(
+    Label* pays =
         _label(QString::asprintf("Pays %s gold + %lld gems + XP.", Fmt::num(c->reward_gold).c_str(),
                                  static_cast<long long>(c->reward_gems)),
-               LINE_SIZE, C_GOLD));
+               LINE_SIZE, C_GOLD);
+    pays->setWordWrap(true);
+    box->addWidget(pays);
     Bar* time_bar = _bar(edge, TIME_BAR_H);
     box->addWidget(time_bar);
 

@@ -53,6 +53,7 @@ QWidget* Main::_build_milestone_row(const BuildingDef& b) {
     Label* title = _label(QStringLiteral("%1 Mastery %2").arg(qstr(b.name), _roman(k + 1)),
                           TITLE_SIZE, C_TEXT);
     title->set_bold(true);
+    title->set_cut(true);
     f.column->addWidget(title);
     f.column->addWidget(_desc(QStringLiteral("%1 %2s earned it: this building's income x2.")
                                   .arg(need)
@@ -95,6 +96,7 @@ QWidget* Main::_build_global_row(const GlobalUpgradeDef& u) {
         QStringLiteral("%1  %2/%3").arg(qstr(u.name)).arg(game.global_tier(u.id)).arg(u.tiers),
         TITLE_SIZE, C_TEXT);
     title->set_bold(true);
+    title->set_cut(true);
     f.column->addWidget(title);
     f.column->addWidget(_desc(qstr(u.desc)));
     centre_texts(f);

@@ -72,6 +72,7 @@ void Button::set_bold(bool bold) {
 void Button::set_light_text(bool light) {
     if (light == light_) return;
     light_ = light;
+    fitted_valid_ = false;
     update();
 }
 
@@ -126,6 +127,7 @@ void Button::set_refusal(double r) {
 void Button::apply_units() {
     setFont(unit_font(units_, font_size_, bold_));
     light_font_ = unit_font(units_, font_size_, false);
+    fitted_valid_ = false;
     size_units.apply(this, units_);
     place_badge();
     updateGeometry();
@@ -161,6 +163,39 @@ void Button::leaveEvent(QEvent*) {
     update();
 }
 
+QRectF Button::text_room() const {
+    const Look& l = current_look();
+    const double mx = l ? units_.pxf(l->margin_x) : 0;
+    const double my = l ? units_.pxf(l->margin_y) : 0;
+    return QRectF(rect()).adjusted(mx, my, -mx, -my);
+}
+
+const QFont& Button::shown_font() const {
+    const QSizeF room = text_room().size();
+    if (fitted_valid_ && fitted_room_ == room && fitted_text_ == text()) return fitted_;
+    fitted_valid_ = true;
+    fitted_room_ = room;
+    fitted_text_ = text();
+    fitted_ = light_ ? light_font_ : font();
+    if (cut_ || text().isEmpty()) return fitted_;
+    const QStringList lines = text().split(QLatin1Char('\n'));
+    auto widest = [&lines](const QFont& f) {
+        const QFontMetricsF fm(f);
+        double w = 0;
+        for (const QString& line : lines)
+            w = std::max(w, fm.horizontalAdvance(line));
+        return w;
+    };
+    // Smaller by the share that is missing, then a pixel at a time for what rounding leaves.
+    int size = fitted_.pixelSize();
+    for (double w = widest(fitted_); w > room.width() && size > 1; w = widest(fitted_)) {
+        const int scaled = static_cast<int>(std::floor(size * room.width() / w));
+        size = std::max(1, std::min(size - 1, scaled));
+        fitted_.setPixelSize(size);
+    }
+    return fitted_;
+}
+
 void Button::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (scale_ != 1) {
@@ -184,17 +219,16 @@ void Button::paintEvent(QPaintEvent*) {
         p.setBrush(qcolor(wash));
         p.drawRoundedRect(QRectF(rect()), radius, radius);
     }
-    const double mx = l ? units_.pxf(l->margin_x) : 0;
-    const double my = l ? units_.pxf(l->margin_y) : 0;
-    const QRectF r = QRectF(rect()).adjusted(mx, my, -mx, -my);
+    const QRectF r = text_room();
     p.setPen(qcolor(isEnabled() ? text_ : text_disabled_));
-    p.setFont(light_ ? light_font_ : font());
     if (cut_) {
+        p.setFont(light_ ? light_font_ : font());
         const QFontMetrics metrics(p.font());
         p.drawText(r, Qt::AlignCenter,
                    metrics.elidedText(text(), Qt::ElideRight, static_cast<int>(r.width())));
     } else {
-        p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, text());
+        p.setFont(shown_font());
+        p.drawText(r, Qt::AlignCenter, text());
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // A button drawn from its looks: normal, under the pointer, pressed and disabled. Its text is
-// centred and may span lines; it can carry a badge dot in its top right corner.
+// centred, one line per line break and never wrapped: a line too wide for the button draws the
+// whole text smaller, or is cut with an ellipsis when the button cuts. It can carry a badge dot
+// in its top right corner.
 
 #include <QAbstractButton>
 #include <QFont>
@@ -38,7 +40,11 @@ class Button : public QAbstractButton, public UnitSized {
     void set_light_text(bool light);
     bool light_text() const { return light_; }
     // Cuts a text too long for the button with an ellipsis.
-    void set_cut(bool cut) { cut_ = cut; }
+    void set_cut(bool cut) {
+        cut_ = cut;
+        update();
+    }
+    bool cut() const { return cut_; }
     // Sets the text only when it differs from the last one given this way.
     bool set_text_utf8(std::string_view text);
     void set_badge(BadgeDot* dot);
@@ -49,6 +55,11 @@ class Button : public QAbstractButton, public UnitSized {
     const Look& normal_look() const { return normal_; }
     const Look& hover_look() const { return hover_; }
     Rgba text_color() const { return text_; }
+    // The room for the text inside the look's margins.
+    QRectF text_room() const;
+    // The font the text is drawn with: the button's own, or a smaller one when a line of the
+    // text is wider than the room. Worked out again only when the text or the room changes.
+    const QFont& shown_font() const;
 
     double scale() const { return scale_; }
     void set_scale(double s);
@@ -92,6 +103,11 @@ class Button : public QAbstractButton, public UnitSized {
     QPropertyAnimation* refusal_fade_ = nullptr;  // made at the first refusal
     std::string last_;
     BadgeDot* badge_ = nullptr;
+    // The shrunk font and the text and room it was fitted to.
+    mutable QFont fitted_;
+    mutable QString fitted_text_;
+    mutable QSizeF fitted_room_;
+    mutable bool fitted_valid_ = false;
 };
 
 }  // namespace brassvale

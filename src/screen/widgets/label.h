@@ -26,6 +26,7 @@ class Label : public QLabel, public UnitSized {
     double outline() const { return outline_; }
     // Cuts a text too long for the label's width with an ellipsis instead of widening it.
     void set_cut(bool cut);
+    bool cut() const { return cut_; }
     // Sets the text only when it differs from the last one given this way; returns whether it
     // changed. Keeps its own copy, so unchanged frames convert nothing.
     bool set_text_utf8(std::string_view text);
