@@ -75,9 +75,11 @@ void Main::start() {
     _started = true;
     _arrange();
     _column->setGeometry(rect());
-    _fit_stage_zoom();
     // Built after the window may already be showing: children of a shown widget start hidden.
     _column->show();
+    // From now on each new size of the stage sets its zoom.
+    _stage->installEventFilter(this);
+    _fit_stage_zoom();
     _compute_safe_area();
 
     _update_tab_styles();
@@ -256,7 +258,6 @@ void Main::resizeEvent(QResizeEvent*) {
     _press_guard->forget();
     _arrange();
     _column->setGeometry(rect());
-    _fit_stage_zoom();
     _layout_overlay();
     _layout_toast();
     _scroll_to(anchor);
@@ -302,6 +303,7 @@ void Main::paintEvent(QPaintEvent*) {
 
 bool Main::eventFilter(QObject* watched, QEvent* e) {
     if (watched == _dialog && e->type() == QEvent::LayoutRequest) _layout_overlay();
+    if (watched == _stage && e->type() == QEvent::Resize) _fit_stage_zoom();
     return QWidget::eventFilter(watched, e);
 }
 

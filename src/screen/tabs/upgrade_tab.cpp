@@ -50,10 +50,11 @@ QWidget* Main::_build_milestone_row(const BuildingDef& b) {
     const auto it = game.milestones.find(b.id);
     const int64_t k = it == game.milestones.end() ? 0 : it->second;
     const int64_t need = game.next_milestone(b.id);
-    Label* title = _label(QStringLiteral("%1 Mastery %2").arg(qstr(b.name), _roman(k + 1)),
-                          TITLE_SIZE, C_TEXT);
+    const QString mastery = QStringLiteral(" Mastery ") + _roman(k + 1);
+    Label* title = _label(qstr(b.name) + mastery, TITLE_SIZE, C_TEXT);
     title->set_bold(true);
-    title->set_cut(true);
+    // A long name is cut, never the numeral.
+    title->set_cut(true, static_cast<int>(mastery.size()));
     f.column->addWidget(title);
     f.column->addWidget(_desc(QStringLiteral("%1 %2s earned it: this building's income x2.")
                                   .arg(need)
@@ -92,11 +93,11 @@ QWidget* Main::_build_milestone_row(const BuildingDef& b) {
 
 QWidget* Main::_build_global_row(const GlobalUpgradeDef& u) {
     RowFrame f = _row_frame(u.icon);
-    Label* title = _label(
-        QStringLiteral("%1  %2/%3").arg(qstr(u.name)).arg(game.global_tier(u.id)).arg(u.tiers),
-        TITLE_SIZE, C_TEXT);
+    const QString tiers = QStringLiteral("  %1/%2").arg(game.global_tier(u.id)).arg(u.tiers);
+    Label* title = _label(qstr(u.name) + tiers, TITLE_SIZE, C_TEXT);
     title->set_bold(true);
-    title->set_cut(true);
+    // A long name is cut, never the tier.
+    title->set_cut(true, static_cast<int>(tiers.size()));
     f.column->addWidget(title);
     f.column->addWidget(_desc(qstr(u.desc)));
     centre_texts(f);

@@ -60,8 +60,9 @@ void Label::set_outline(double width) {
     update();
 }
 
-void Label::set_cut(bool cut) {
+void Label::set_cut(bool cut, int kept_tail) {
     cut_ = cut;
+    kept_tail_ = std::max(0, kept_tail);
     setSizePolicy(cut ? QSizePolicy::Ignored : QSizePolicy::Preferred,
                   sizePolicy().verticalPolicy());
     if (cut) setMinimumWidth(0);
@@ -139,6 +140,16 @@ void Label::apply_units() {
     if (steady_ != Steady::No) fit_steady(true);
 }
 
+QString Label::cut_text(int width) const {
+    const QFontMetrics fm = fontMetrics();
+    const QString& t = text();
+    if (kept_tail_ <= 0 || kept_tail_ >= t.size() || fm.horizontalAdvance(t) <= width)
+        return fm.elidedText(t, Qt::ElideRight, width);
+    const QString tail = t.right(kept_tail_);
+    const int room = width - fm.horizontalAdvance(tail);
+    return fm.elidedText(t.left(t.size() - kept_tail_), Qt::ElideRight, std::max(0, room)) + tail;
+}
+
 void Label::paintEvent(QPaintEvent* e) {
     if (outline_ <= 0 && !cut_) {
         QLabel::paintEvent(e);
@@ -151,8 +162,7 @@ void Label::paintEvent(QPaintEvent* e) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setFont(font());
     const QRect r = contentsRect();
-    const QString shown =
-        cut_ && !wordWrap() ? fontMetrics().elidedText(text(), Qt::ElideRight, r.width()) : text();
+    const QString shown = cut_ && !wordWrap() ? cut_text(r.width()) : text();
     if (outline_ <= 0) {
         p.setPen(qcolor(color_));
         p.drawText(r, static_cast<int>(alignment()), shown);
@@ -180,8 +190,7 @@ bool Label::paint_outlined_line(QPainter& p) {
         outlined_color_ = color_;
         outlined_dpr_ = dpr;
         outlined_width_ = width;
-        const QString shown =
-            cut_ ? fontMetrics().elidedText(text(), Qt::ElideRight, r.width()) : text();
+        const QString shown = cut_ ? cut_text(r.width()) : text();
         TextLook look;
         look.font = font();
         look.color = qcolor(color_);

@@ -24,8 +24,9 @@ class Label : public QLabel, public UnitSized {
     // A dark outline of that width in units around every glyph; 0 for none.
     void set_outline(double width);
     double outline() const { return outline_; }
-    // Cuts a text too long for the label's width with an ellipsis instead of widening it.
-    void set_cut(bool cut);
+    // Cuts a text too long for the label's width with an ellipsis instead of widening it. The
+    // last kept_tail characters stay whole: "Runed Ham…  13/40".
+    void set_cut(bool cut, int kept_tail = 0);
     bool cut() const { return cut_; }
     // Sets the text only when it differs from the last one given this way; returns whether it
     // changed. Keeps its own copy, so unchanged frames convert nothing.
@@ -53,12 +54,15 @@ class Label : public QLabel, public UnitSized {
     // or its box changed; false when the text is not one that the picture can show.
     bool paint_outlined_line(QPainter& p);
     void paint_outlined_layout(QPainter& p, const QString& shown);
+    // The text cut to width, keeping its tail.
+    QString cut_text(int width) const;
     const LayoutUnits& units_;
     double size_;
     bool bold_ = false;
     Rgba color_;
     double outline_ = 0;
     bool cut_ = false;
+    int kept_tail_ = 0;
     enum class Steady { No, FontHeight, AsLabel };
     Steady steady_ = Steady::No;
     int widest_digit_ = -1;  // advance of the font's widest digit; -1 until measured

@@ -22,8 +22,8 @@ class LayoutUnits {
     // than MIN_WIDTH_UNITS of it.
     void set_window_size(int width_px, int height_px) {
         if (height_px <= 0) return;
-        px_per_unit_ = std::min(height_px / SCREEN_UNITS,
-                                width_px > 0 ? width_px / MIN_WIDTH_UNITS : height_px / SCREEN_UNITS);
+        px_per_unit_ = std::min(height_px / SCREEN_UNITS, width_px > 0 ? width_px / MIN_WIDTH_UNITS
+                                                                       : height_px / SCREEN_UNITS);
     }
     // This unit made larger by zoom.
     LayoutUnits zoomed(double zoom) const {

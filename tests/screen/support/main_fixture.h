@@ -107,7 +107,7 @@ class MainFixture : public ::testing::Test {
     // with its reference picture (screenshot.h). Text
     // changes lay the list out again through a chain of posted requests, as the event loop runs
     // them between frames, so those run first.
-    void shoot(const std::string& file);
+    void shoot(const std::string& file, QSize size = QSize(540, 960));
 
     // Frames of the model and the screen, as the frame loop runs them.
     void frames(int n, double delta) {
@@ -152,12 +152,12 @@ inline void click(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
     QTest::mouseClick(w, button, Qt::NoModifier, w->rect().center());
 }
 
-inline void MainFixture::shoot(const std::string& file) {
+inline void MainFixture::shoot(const std::string& file, QSize size) {
     settle();
     for (int i = 0; i < 4; ++i)
         QCoreApplication::processEvents();
     const QImage image = screen->grab().toImage();
-    EXPECT_EQ(image.size(), QSize(540, 960));
+    EXPECT_EQ(image.size(), size);
     expect_matches_reference(image, file);
 }
 

@@ -239,6 +239,39 @@ TEST_F(ForgeTabTest, BuyAmountOptionsWriteTheAmountAndRefreshAtOnce) {
     EXPECT_EQ(game.count("prospector"), 0);  // choosing buys nothing
 }
 
+// How many lines a button's text takes drawn at its shown font in its room, as wrapping would
+// lay it out.
+int drawn_lines(const Button* b) {
+    const QFontMetrics fm(b->shown_font());
+    const QRect room = b->text_room().toRect();
+    const QRect used = fm.boundingRect(QRect(0, 0, room.width(), 100000),
+                                       Qt::AlignHCenter | Qt::TextWordWrap, b->text());
+    return (used.height() + fm.lineSpacing() / 2) / fm.lineSpacing();
+}
+
+TEST_F(ForgeTabTest, BuyButtonsShowTwoLinesAtEveryAmount) {
+    // Enough gold for thousands of the cheaper buildings at once.
+    game.gold = 1e80;
+    for (const QSize window : {QSize(540, 960), QSize(1080, 2400), QSize(270, 480)}) {
+        open(window.width(), window.height());
+        for (const char* caption : {"x1", "x10", "x100", "MAX"}) {
+            click(find_button(list(), caption));
+            settle();
+            for (const BuildingDef& b : Game::BUILDINGS) {
+                Button* buy = buy_button_of(b.name.data());
+                ASSERT_NE(buy, nullptr) << b.name;
+                EXPECT_EQ(drawn_lines(buy), 2)
+                    << caption << " " << b.name << " " << buy->text().toStdString() << " at "
+                    << window.width() << "x" << window.height();
+                EXPECT_LE(buy->shown_font().pixelSize(), buy->font().pixelSize());
+            }
+        }
+        EXPECT_GE(game.purchase_amount("prospector"), 1000) << "MAX reaches four digits";
+        screen.reset();
+        settle();
+    }
+}
+
 TEST_F(ForgeTabTest, AnAmountFromAnEditedSaveSelectsNoOption) {
     game.buy_amount = 5;
     game.gold = 1000;
