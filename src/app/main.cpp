@@ -33,6 +33,7 @@
 #include "platform/startup_probe.h"
 #include "platform/termination_signals.h"
 #include "platform/vibrator.h"
+#include "platform/window_placement.h"
 #include "platform/window_visibility.h"
 #include "screen/art/art_resources.h"
 #include "screen/frame/main.h"
@@ -97,7 +98,11 @@ int main(int argc, char** argv) {
     Main main(game, sfx, vibrator);
     main.setWindowTitle(QStringLiteral("Brassvale"));
     main.setMinimumSize(MIN_W, MIN_H);
-    main.resize(WINDOW_W, WINDOW_H);
+    // Where the player left the window, or the game's size as far as the screen allows.
+    const WindowPlacement placement(WindowPlacement::default_path());
+    placement.restore(main, QSize(WINDOW_W, WINDOW_H), QSize(MIN_W, MIN_H));
+    QObject::connect(&app, &QCoreApplication::aboutToQuit,
+                     [&placement, &main] { placement.save(main); });
     ScreenSaverInhibitor keep_awake;
     main.keep_awake_changed = [&keep_awake](bool on) { keep_awake.set_inhibited(on); };
     main.start();

@@ -21,6 +21,8 @@ class GameProgram : public ::testing::Test {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("XDG_DATA_HOME", data_.path());
+        // The window's place is kept in the configuration folder: one of the test's own.
+        env.insert("XDG_CONFIG_HOME", data_.path() + "/config");
         env.remove("BRASSVALE_PROBE_STARTUP");
         process_.setProcessEnvironment(env);
     }

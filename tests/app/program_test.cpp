@@ -2,6 +2,7 @@
 // directory of its own.
 #include <QDBusMessage>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -22,6 +23,20 @@ TEST_F(GameProgram, TerminationSignalSavesTheGameAndEndsIt) {
     EXPECT_EQ(process_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process_.exitCode(), 0);
     EXPECT_TRUE(QFileInfo::exists(save_file()));
+}
+
+TEST_F(GameProgram, TheWindowsPlaceIsKeptInTheConfigFolderNotInTheSave) {
+    start_and_settle();
+    process_.terminate();
+    ASSERT_TRUE(process_.waitForFinished(10000));
+    const QString placement = data_.path() + "/config/brassvale/window.ini";
+    ASSERT_TRUE(QFileInfo::exists(placement));
+    QFile ini(placement);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains("geometry"));
+    QFile save(save_file());
+    ASSERT_TRUE(save.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(save.readAll().contains("geometry"));
 }
 
 TEST_F(GameProgram, StartupProbeReportsTheFirstFrameAndQuitsWithoutSaving) {
