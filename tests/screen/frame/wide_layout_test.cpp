@@ -41,7 +41,7 @@ TEST_F(WideLayoutTest, AWideWindowPutsTheListBesideTheStage) {
     make_late_game(game);
     Main& m = open(1920, 1080);
     EXPECT_TRUE(m.wide_layout());
-    const QRect stage = in_window(m.hero());
+    const QRect stage = in_window(m.stage());
     const QRect tabs = in_window(m.tab_button(0));
     const QRect list = in_window(m.list_scroll());
     const LayoutUnits& u = m.units();
@@ -75,8 +75,8 @@ TEST_F(WideLayoutTest, APortraitOrSquarishWindowKeepsOneColumn) {
     for (const QSize size : {QSize(540, 960), QSize(1000, 1000), QSize(1190, 1000)}) {
         Main& m = open(size.width(), size.height());
         EXPECT_FALSE(m.wide_layout()) << size.width();
-        EXPECT_EQ(m.hero()->height(), m.units().px(Main::STAGE_HEIGHT)) << size.width();
-        EXPECT_LT(in_window(m.hero()).bottom(), in_window(m.tab_button(0)).top());
+        EXPECT_EQ(m.stage()->height(), m.units().px(Main::STAGE_HEIGHT)) << size.width();
+        EXPECT_LT(in_window(m.stage()).bottom(), in_window(m.tab_button(0)).top());
         EXPECT_DOUBLE_EQ(m.stage_units().px_per_unit(), m.units().px_per_unit());
         screen.reset();
         settle();
