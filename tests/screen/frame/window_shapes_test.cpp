@@ -56,8 +56,11 @@ std::vector<std::string> texts_cut_short(QWidget* root) {
     std::vector<std::string> out;
     for (Label* l : root->findChildren<Label*>()) {
         if (!l->isVisibleTo(root) || l->wordWrap() || l->cut()) continue;
+        // A line that keeps its size while its numbers tick over is measured in whole-pixel
+        // advances, which may leave its last glyph's side bearing a pixel or two outside.
+        constexpr int ROUNDING = 2;
         const int need = l->fontMetrics().horizontalAdvance(l->text());
-        if (need <= l->contentsRect().width()) continue;
+        if (need <= l->contentsRect().width() + ROUNDING) continue;
         out.push_back(QStringLiteral("%1 needs %2 px, has %3")
                           .arg(describe(l))
                           .arg(need)
