@@ -32,7 +32,7 @@ Main::Main(Game& game_, Sfx& sfx_, Vibrator& vibrator_, QWidget* parent)
     _tab_rows = {[this] { _build_forge_rows(); }, [this] { _build_upgrade_rows(); },
                  [this] { _build_guild_rows(); }, [this] { _build_map_rows(); },
                  [this] { _build_smith_rows(); }, [this] { _build_deeper_rows(); }};
-    if (height() > 0) _units.set_window_size(width(), height());
+    if (height() > 0) _units.set_window_height(height());
     _stage_units = _units;
     // Before any widget is made, so that each meets a screen reader with its own interface.
     install_accessibility();
@@ -50,10 +50,7 @@ void Main::start() {
     if (_started) return;
     load_art_resources();
     _load_icons();
-    if (height() > 0)
-        _units.set_window_size(width(), height());
-    else
-        _units.set_window_size(sizeHint().width(), sizeHint().height());
+    _units.set_window_height(height() > 0 ? height() : sizeHint().height());
     _stage_units = _units;
     _compute_safe_area();
 
@@ -250,7 +247,7 @@ void Main::resizeEvent(QResizeEvent*) {
     // The list keeps showing the same row at its top, whatever the new shape.
     const ListAnchor anchor = _started ? _list_anchor() : ListAnchor{};
     const double was = _units.px_per_unit();
-    _units.set_window_size(width(), height());
+    _units.set_window_height(height());
     if (_started && std::abs(_units.px_per_unit() - was) > 1e-9) _apply_units();
     _compute_safe_area();
     if (!_started) return;

@@ -10,20 +10,10 @@ namespace brassvale {
 class LayoutUnits {
   public:
     static constexpr double SCREEN_UNITS = 1200.0;
-    // The narrowest screen the rows are laid out for, a 20:9 phone held upright. A window
-    // narrower still takes its unit from its width, and is more than 1200 units high.
-    static constexpr double MIN_WIDTH_UNITS = 540.0;
 
     // Follows a new window height in pixels.
     void set_window_height(int height_px) {
         if (height_px > 0) px_per_unit_ = height_px / SCREEN_UNITS;
-    }
-    // Follows a new window size in pixels: the height's unit, unless the window is narrower
-    // than MIN_WIDTH_UNITS of it.
-    void set_window_size(int width_px, int height_px) {
-        if (height_px <= 0) return;
-        px_per_unit_ = std::min(height_px / SCREEN_UNITS, width_px > 0 ? width_px / MIN_WIDTH_UNITS
-                                                                       : height_px / SCREEN_UNITS);
     }
     // This unit made larger by zoom.
     LayoutUnits zoomed(double zoom) const {

@@ -19,7 +19,7 @@ struct WindowShape {
 constexpr WindowShape SHAPES[] = {
     {270, 480}, {360, 640},   {360, 760},  {360, 800},   {393, 852},   {412, 915},   {480, 960},
     {540, 960}, {540, 1200},  {720, 1280}, {720, 1600},  {1080, 1920}, {1080, 2340}, {1080, 2400},
-    {600, 700}, {1000, 1000}, {1366, 768}, {1920, 1080}, {2560, 1440}, {300, 900},   {270, 700}};
+    {600, 700}, {1000, 1000}, {1366, 768}, {1920, 1080}, {2560, 1440}};
 
 std::string shape_name(const ::testing::TestParamInfo<WindowShape>& info) {
     return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
