@@ -79,6 +79,10 @@ class MainFixture : public ::testing::Test {
         // Everything that moves with the program clock stands still unless a test moves it, so
         // screenshots are the same on every run.
         screen->stage()->clock_ms = [this] { return clock_ms; };
+        // The stage's own chances (where a sprite drifts, where a text floats) are fixed too.
+        screen->stage()->rng.set_source([engine = std::mt19937_64(20261231)]() mutable {
+            return static_cast<double>(engine() >> 11) * 0x1.0p-53;
+        });
         settle();
         return *screen;
     }
