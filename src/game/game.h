@@ -17,8 +17,8 @@
 #include "game/host.h"
 #include "game/id_map.h"
 #include "game/random.h"
-#include "game/save_fault.h"
 #include "game/records.h"
+#include "game/save_fault.h"
 #include "game/signal.h"
 
 namespace brassvale {

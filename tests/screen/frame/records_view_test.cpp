@@ -138,17 +138,17 @@ TEST_F(RecordsViewTest, AScreenReaderHearsTheSpansAndTheNewestValues) {
     fill_a_month();
     Main& m = open();
     open_records();
-    QAccessibleInterface* week = QAccessible::queryAccessibleInterface(
-        m.dialog_panel()->findChild<Button*>("span_week"));
+    QAccessibleInterface* week =
+        QAccessible::queryAccessibleInterface(m.dialog_panel()->findChild<Button*>("span_week"));
     ASSERT_NE(week, nullptr);
     EXPECT_EQ(week->text(QAccessible::Name), "Records of the last week");
     QAccessibleInterface* g = QAccessible::queryAccessibleInterface(graph());
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(g->text(QAccessible::Name),
-              QString::fromStdString("Records of the last day: gold per second " +
-                                     Fmt::rate(game.records.history.back().gps) +
-                                     ", all-time gold " +
-                                     Fmt::num(game.records.history.back().gold)));
+    EXPECT_EQ(
+        g->text(QAccessible::Name),
+        QString::fromStdString("Records of the last day: gold per second " +
+                               Fmt::rate(game.records.history.back().gps) + ", all-time gold " +
+                               Fmt::num(game.records.history.back().gold)));
 }
 
 TEST_F(RecordsViewTest, Screenshot) {
