@@ -32,9 +32,10 @@ start_xvfb() {  # a virtual X server on a free display, portrait like a phone
   unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 }
 
-fresh_data_home() {  # a data directory of its own, so no save of the player's is touched
+fresh_data_home() {  # data and settings of its own, so no save or window place of the player's is touched
   DATA_HOME=$(mktemp -d)
   export XDG_DATA_HOME=$DATA_HOME
+  export XDG_CONFIG_HOME=$DATA_HOME/config
 }
 
 launch() {  # launch <program> [args]: starts it in the background, sets LAUNCHED

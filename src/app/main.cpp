@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     // Unseen, only the model ticks, at a slow beat; seen again, the whole screen catches up.
     WindowVisibility seen(window, [&loop, &main](bool visible) {
         loop.set_visible(visible);
-        if (visible) main.refresh_all();
+        main.set_seen(visible);
     });
     loop.set_visible(seen.visible());
     loop.start();

@@ -166,6 +166,11 @@ void Main::refresh_all() {
     update();
 }
 
+void Main::set_seen(bool seen) {
+    setUpdatesEnabled(seen);
+    if (seen) refresh_all();
+}
+
 void Main::on_back_requested() {
     if (dialog_open()) {
         _close_overlay();

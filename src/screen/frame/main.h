@@ -110,6 +110,10 @@ class Main : public QWidget {
     // Brings every text, row and picture up to date at once, after a time without frames (the
     // window was not to be seen).
     void refresh_all();
+    // Whether the window can be seen. Unseen, nothing is painted (an animation that runs on,
+    // such as a toast's, draws nothing); seen again, everything is brought up to date and
+    // painted once.
+    void set_seen(bool seen);
     // The handheld back button (Escape on a desktop, delivered by the platform's BackKey).
     void on_back_requested();
     void show_toast(const QString& msg);

@@ -16,11 +16,15 @@ ToastView::ToastView(const LayoutUnits& units, Look look, QWidget* parent)
 }
 
 void ToastView::set_message(const QString& text) {
+    if (text == text_) return;
     text_ = text;
+    picture_ = QImage();
     update();
 }
 
 void ToastView::set_alpha(double a) {
+    // The hold sets the same opacity on every animation step: nothing to draw again.
+    if (a == alpha_) return;
     alpha_ = a;
     update();
 }
@@ -36,19 +40,31 @@ int ToastView::height_for(int width_px) const {
 
 void ToastView::apply_units() {
     font_ = unit_font(units_, TOAST_FONT, true);
+    picture_ = QImage();
+    update();
 }
 
 void ToastView::paintEvent(QPaintEvent*) {
     if (alpha_ <= 0) return;
+    const qreal dpr = devicePixelRatioF();
+    const QSize device = (QSizeF(size()) * dpr).toSize();
+    if (picture_.size() != device || picture_.devicePixelRatio() != dpr) {
+        picture_ = QImage(device, QImage::Format_ARGB32_Premultiplied);
+        picture_.setDevicePixelRatio(dpr);
+        picture_.fill(Qt::transparent);
+        QPainter p(&picture_);
+        paint_look(p, rect(), *look_, units_);
+        const double mx = units_.pxf(look_->margin_x);
+        const double my = units_.pxf(look_->margin_y);
+        p.setPen(qcolor(C_TEXT));
+        p.setFont(font_);
+        p.drawText(QRectF(rect()).adjusted(mx, my, -mx, -my), Qt::AlignCenter | Qt::TextWordWrap,
+                   text_);
+        ++pictures_;
+    }
     QPainter p(this);
     p.setOpacity(std::min(alpha_, 1.0));
-    paint_look(p, rect(), *look_, units_);
-    const double mx = units_.pxf(look_->margin_x);
-    const double my = units_.pxf(look_->margin_y);
-    p.setPen(qcolor(C_TEXT));
-    p.setFont(font_);
-    p.drawText(QRectF(rect()).adjusted(mx, my, -mx, -my), Qt::AlignCenter | Qt::TextWordWrap,
-               text_);
+    p.drawImage(QPointF(0, 0), picture_);
 }
 
 }  // namespace brassvale

@@ -1,8 +1,10 @@
 #pragma once
 // The toast line: a bordered panel with centred, wrapped text, painted at its own opacity and
-// ignoring presses.
+// ignoring presses. The panel and its text are drawn once into a picture per message and size;
+// a fade then only lays that picture over what is under it.
 
 #include <QFont>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -24,6 +26,8 @@ class ToastView : public QWidget, public UnitSized {
     // The height the toast needs at a width, in pixels.
     int height_for(int width_px) const;
     void apply_units() override;
+    // How many times the picture has been drawn (for tests).
+    int pictures() const { return pictures_; }
 
   protected:
     void paintEvent(QPaintEvent*) override;
@@ -34,6 +38,8 @@ class ToastView : public QWidget, public UnitSized {
     QString text_;
     double alpha_ = 0;
     QFont font_;
+    QImage picture_;  // the panel and text at full opacity; null until needed or after a change
+    int pictures_ = 0;
 };
 
 }  // namespace brassvale

@@ -1,5 +1,6 @@
 // The toast line: the fade sequence, the queue of three and the shorter hold when others wait.
 
+#include <QPaintEvent>
 #include <map>
 
 #include "screen/support/main_fixture.h"
@@ -7,8 +8,29 @@
 namespace brassvale::testing {
 namespace {
 
+// Counts the paint events a widget gets.
+class PaintCount : public QObject {
+  public:
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 class MainToastTest : public MainFixture {
   protected:
+    // Moves animation time on in 10 ms steps, painting what asked to be painted after each, as
+    // the event loop would between frames.
+    void run_ms(int ms) {
+        for (int t = 0; t < ms; t += 10) {
+            driver.advance_ms(10);
+            settle();
+        }
+    }
+
     struct Shown {
         QString text;
         int first_ms = -1;  // first sample with the text visible
@@ -98,6 +120,45 @@ TEST_F(MainToastTest, ModelToastsAndAnnouncementsReachTheToastLine) {
         EXPECT_EQ(count_sound("prestige"), std::string(c.sound) == "prestige" ? 1 : 0);
         advance_ms(2200);
     }
+}
+
+TEST_F(MainToastTest, AHoldingToastIsNotPaintedAgainAndOneShowingDrawsItsPictureOnce) {
+    Main& m = open();
+    ToastView* v = m.toast_view();
+    PaintCount count;
+    v->installEventFilter(&count);
+    const int pictures = v->pictures();
+    m.show_toast(QStringLiteral("Hello"));
+    run_ms(Main::TOAST_FADE_IN_MS + 40);
+    ASSERT_DOUBLE_EQ(v->alpha(), 1.0);
+    const int faded_in = count.paints;
+    EXPECT_GT(faded_in, 3);  // the fade is drawn step by step
+    run_ms(1000);
+    EXPECT_EQ(count.paints, faded_in);  // the hold changes nothing on the screen
+    run_ms(Main::TOAST_HOLD_MS + Main::TOAST_FADE_OUT_MS);
+    EXPECT_FALSE(m.toast_showing());
+    EXPECT_GT(count.paints, faded_in);  // the fade out is drawn
+    EXPECT_EQ(v->pictures(), pictures + 1);
+    // A new message is drawn anew.
+    m.show_toast(QStringLiteral("Another"));
+    run_ms(200);
+    EXPECT_EQ(v->pictures(), pictures + 2);
+}
+
+TEST_F(MainToastTest, AnUnseenWindowPaintsNothingAndShowsTheToastWhenSeenAgain) {
+    Main& m = open();
+    ToastView* v = m.toast_view();
+    PaintCount count;
+    v->installEventFilter(&count);
+    m.set_seen(false);
+    m.show_toast(QStringLiteral("Hello"));
+    run_ms(Main::TOAST_FADE_IN_MS + 200);
+    EXPECT_EQ(count.paints, 0);
+    EXPECT_TRUE(m.toast_showing());  // it runs on, unseen
+    m.set_seen(true);
+    settle();
+    EXPECT_GT(count.paints, 0);
+    EXPECT_DOUBLE_EQ(v->alpha(), 1.0);
 }
 
 TEST_F(MainToastTest, ToastSitsAboveTheBottomInsetAndAboveDialogs) {
