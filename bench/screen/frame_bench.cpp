@@ -1,6 +1,8 @@
 // A whole frame of the running game at 540 x 960 on the offscreen raster: the model's tick, the
 // screen's tick and the painting of what changed, on a hold deep into a long run. One benchmark
-// iteration is one frame; the counters give the frame time's median, 99th percentile and worst.
+// iteration is one frame; the counters give the frame time's median, 99th percentile and worst,
+// by the wall clock and by the thread's own CPU clock (which leaves out the time other work on
+// a busy machine took the core away: the figure to compare on a shared machine).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <vector>
 
 #include "game/game.h"
@@ -88,6 +91,13 @@ class PaintCounter : public QObject {
     }
 };
 
+// Milliseconds of CPU this thread has used.
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 double percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
@@ -105,20 +115,25 @@ void run_frames(benchmark::State& state, bool tapping) {
     };
     for (int i = 0; i < WARMUP; ++i)
         step();
-    std::vector<double> ms;
+    std::vector<double> ms, cpu_ms;
     ms.reserve(FRAMES);
+    cpu_ms.reserve(FRAMES);
     PaintCounter stage_paints;
     rig.main.stage()->installEventFilter(&stage_paints);
     const int64_t taps_before = rig.game.stats["taps"];
     for (auto _ : state) {
+        const double c0 = thread_cpu_ms();
         const auto t0 = std::chrono::steady_clock::now();
         step();
         const auto t1 = std::chrono::steady_clock::now();
+        cpu_ms.push_back(thread_cpu_ms() - c0);
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
     state.counters["p50_ms"] = percentile(ms, 0.50);
     state.counters["p99_ms"] = percentile(ms, 0.99);
     state.counters["max_ms"] = percentile(ms, 1.0);
+    state.counters["cpu_p50_ms"] = percentile(cpu_ms, 0.50);
+    state.counters["cpu_p99_ms"] = percentile(cpu_ms, 0.99);
     state.counters["taps"] = static_cast<double>(rig.game.stats["taps"] - taps_before);
     state.counters["stage_paints"] = static_cast<double>(stage_paints.paints);
 }
