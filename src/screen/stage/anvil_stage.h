@@ -138,6 +138,7 @@ class AnvilStage : public QWidget {
     double glow_alpha() const { return glow_->value(); }
     Rgba anvil_tint() const { return anvil_tint_; }
     std::optional<QPointF> last_press() const { return last_press_; }
+    const RingCanvas& ring_canvas() const { return ring_canvas_; }
 
   protected:
     bool event(QEvent* event) override;
@@ -207,7 +208,8 @@ class AnvilStage : public QWidget {
     QRect _anvil_bounds() const;
     QRect _hammer_bounds() const;
     QRect _goal_bounds() const;
-    void _draw_rim(QPainter& p);
+    // Draws the rim; returns the device pixels it may have covered.
+    QRect _draw_rim(QPainter& p);
     void _draw_anvil(QPainter& p);
     void _draw_hammer(QPainter& p);
     void _draw_readouts(QPainter& p);
@@ -258,8 +260,11 @@ class AnvilStage : public QWidget {
     struct Backdrop {
         QImage image;
         double band = -1;  // the rim's band it carries
+        QRect rim;         // the device pixels the rim may cover
+        int made = -1;     // the stage's look it was made for: the two differ only at their rims
     };
     std::array<Backdrop, 2> backdrops_;  // idle, perfect
+    int backdrop_look_ = 0;              // counts the times the stage's place or size changed
 
     SparkBurst sparks_;
 

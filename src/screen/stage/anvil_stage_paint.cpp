@@ -198,6 +198,8 @@ const QImage* AnvilStage::_prepare_backdrop() {
     if (b.image.size() == device && b.image.devicePixelRatio() == dpr && b.band == ring_band_)
         return &b.image;
     b.band = ring_band_;
+    b.made = backdrop_look_;
+    b.rim = QRect();
     if (_has_backdrop()) {
         // The window paints its own background only; the stage's pieces come on top of it.
         b.image = QImage(device, QImage::Format_RGB32);
@@ -214,7 +216,7 @@ const QImage* AnvilStage::_prepare_backdrop() {
     if (ring_band_ > 0) {
         QPainter p(&b.image);
         p.setRenderHint(QPainter::Antialiasing);
-        _draw_rim(p);
+        b.rim = _draw_rim(p);
     }
     return &b.image;
 }
@@ -222,6 +224,7 @@ const QImage* AnvilStage::_prepare_backdrop() {
 void AnvilStage::_forget_backdrop() {
     for (Backdrop& b : backdrops_)
         b = Backdrop{};
+    ++backdrop_look_;
     // Where things were painted is no guide any more: the next frame paints the whole stage.
     busy_last_ = true;
 }
@@ -296,7 +299,19 @@ void AnvilStage::_render_ring(const QImage* backdrop) {
     rim_painted_perfect_ = ring_perfect_;
     rim_painted_band_ = ring_band_;
     if (backdrop == nullptr) return;
-    if (!ring_canvas_.holds(*backdrop)) ring_canvas_.reset(*backdrop);
+    if (!ring_canvas_.holds(*backdrop)) {
+        // The rim turning to its other look: both backdrops were made from the same window
+        // background, so only the rims' pixels need copying.
+        const Backdrop& now = backdrops_[ring_perfect_ ? 1 : 0];
+        const Backdrop& other = backdrops_[ring_perfect_ ? 0 : 1];
+        if (ring_canvas_.holds(other.image) && other.made == now.made)
+            ring_canvas_.switch_backdrop(*backdrop, now.rim | other.rim);
+        else
+            ring_canvas_.reset(*backdrop);
+    }
+    // The farthest the ring reaches, so that the pixels' distances are worked out once.
+    ring_canvas_.reserve(
+        units_.pxf(RING_R + RING_TRAVEL + std::max(RING_PERFECT_W, RING_IDLE_W)) * _dpr() + 2);
     if (ring_.alpha <= 0 || ring_.radius <= 0) {
         ring_canvas_.clear_ring();
         return;
@@ -334,10 +349,10 @@ QRect AnvilStage::_goal_bounds() const {
     return QRectF(0, units_.pxf(top), width(), units_.pxf(stage.height() - top)).toAlignedRect();
 }
 
-void AnvilStage::_draw_rim(QPainter& p) {
+QRect AnvilStage::_draw_rim(QPainter& p) {
     const QPointF c = _ring_center() * units_.pxf(1);
     const Rgba rim = ring_perfect_ ? with_alpha(C_GOLD, 0.55) : RIM_IDLE;
-    (ring_perfect_ ? rim_perfect_ : rim_idle_)
+    return (ring_perfect_ ? rim_perfect_ : rim_idle_)
         .draw(p, c, units_.pxf(RING_R), units_.pxf(ring_band_), qcolor(rim), _dpr());
 }
 

@@ -39,6 +39,8 @@ void RingCanvas::reset(const QImage& backdrop) {
     image_ = backdrop.copy();
     image_.setDevicePixelRatio(backdrop.devicePixelRatio());
     drawn_ = QRect();
+    ring_first_ = 0;
+    ring_last_ = -1;
 }
 
 bool RingCanvas::holds(const QImage& backdrop) const {
@@ -46,21 +48,159 @@ bool RingCanvas::holds(const QImage& backdrop) const {
            image_.size() == backdrop.size();
 }
 
-void RingCanvas::clear_ring() {
-    if (backdrop_ == nullptr) return;
-    for (int y = drawn_.top(); y <= drawn_.bottom(); ++y) {
-        const Runs& r = runs_[static_cast<size_t>(y - drawn_.top())];
-        const auto* from = reinterpret_cast<const QRgb*>(backdrop_->constScanLine(y));
-        auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
-        std::copy(from + r.left_from, from + r.left_to, row + r.left_from);
-        std::copy(from + r.right_from, from + r.right_to, row + r.right_from);
+void RingCanvas::switch_backdrop(const QImage& backdrop, QRect differs) {
+    if (backdrop_ == nullptr || image_.size() != backdrop.size() ||
+        image_.format() != backdrop.format() || image_.bytesPerLine() != backdrop.bytesPerLine()) {
+        reset(backdrop);
+        return;
     }
+    clear_ring();
+    backdrop_ = &backdrop;
+    backdrop_key_ = backdrop.cacheKey();
+    image_.setDevicePixelRatio(backdrop.devicePixelRatio());
+    const QRect part = differs & image_.rect();
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(backdrop.constScanLine(y));
+        auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        std::copy(from + part.left(), from + part.right() + 1, row + part.left());
+    }
+}
+
+bool RingCanvas::distances_fit(int cx, int cy, double outer) const {
+    return table_size_ == image_.size() && cx_ == cx && cy_ == cy && outer <= table_reach_;
+}
+
+void RingCanvas::build_distances(int cx, int cy, double reach) {
+    ++tables_built_;
+    table_size_ = image_.size();
+    cx_ = cx;
+    cy_ = cy;
+    table_reach_ = reach;
+    const int w = image_.width(), h = image_.height();
+    const int stride =
+        static_cast<int>(image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb)));
+    // Pixel i right of the centre's column is cx + i, its mirror cx - 1 - i; rows likewise.
+    const int reach_px = static_cast<int>(std::ceil(reach));
+    const int columns = std::clamp(std::min(std::max(cx, w - cx), reach_px), 0, 65535);
+    const int rows = std::clamp(std::min(std::max(cy, h - cy), reach_px), 0, 65535);
+    const auto on = [](int at, int size) { return at >= 0 && at < size; };
+    const size_t groups = static_cast<size_t>(reach * GROUPS_PER_PIXEL) + 1;
+    for (Groups* g : {&whole_, &edge_}) {
+        g->places.clear();
+        g->starts.assign(groups + 1, 0);
+    }
+    // Counted first, then placed: the places of each group end up in rows, as the canvas
+    // lies in memory.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int j = 0; j < rows; ++j) {
+            const bool below = on(cy + j, h), above = on(cy - 1 - j, h);
+            if (!below && !above) continue;
+            const float dy = static_cast<float>(j) + 0.5f;
+            for (int i = 0; i < columns; ++i) {
+                const bool right = on(cx + i, w), left = on(cx - 1 - i, w);
+                if (!right && !left) continue;
+                const float dx = static_cast<float>(i) + 0.5f;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                if (d >= reach) continue;
+                Groups& g = below && above && right && left ? whole_ : edge_;
+                const size_t group = static_cast<size_t>(d * GROUPS_PER_PIXEL);
+                if (pass == 0) {
+                    ++g.starts[group + 1];
+                } else {
+                    const int down = j * stride;
+                    g.places[g.starts[group]++] = Place{
+                        d, down + i, down - i, static_cast<uint16_t>(i), static_cast<uint16_t>(j)};
+                }
+            }
+        }
+        for (Groups* g : {&whole_, &edge_}) {
+            if (pass == 0) {
+                for (size_t k = 1; k <= groups; ++k)
+                    g->starts[k] += g->starts[k - 1];
+                g->places.resize(g->starts[groups]);
+            } else {
+                // Each start has moved on to the next group's: shift them back.
+                for (size_t k = groups; k > 0; --k)
+                    g->starts[k] = g->starts[k - 1];
+                g->starts[0] = 0;
+            }
+        }
+    }
+}
+
+std::pair<int, int> RingCanvas::groups_between(double from, double to) const {
+    // A place the band covers lies farther than a 500th of a pixel inside its edges, far more
+    // than single and double precision differ by here.
+    const int last_group = static_cast<int>(whole_.starts.size()) - 2;
+    const int first = std::max(0, static_cast<int>(std::floor(from * GROUPS_PER_PIXEL)));
+    const int last = std::min(last_group, static_cast<int>(std::floor(to * GROUPS_PER_PIXEL)));
+    return {first, last};
+}
+
+template <bool Whole, bool Ring>
+void RingCanvas::paint_groups(const Groups& g, int first, int last, const QRgb* shade, float fr,
+                              float edge) {
+    if (first > last) return;
+    auto* out = reinterpret_cast<QRgb*>(image_.bits());
+    const auto* under = reinterpret_cast<const QRgb*>(backdrop_->constBits());
+    const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    // The four mirrored pixels' offsets, less sum or difference.
+    const qsizetype centre = cy_ * stride + cx_;
+    const qsizetype left = centre - 1, up = centre - stride, up_left = centre - stride - 1;
+    const int w = image_.width(), h = image_.height();
+    const Place* begin = g.places.data() + g.starts[static_cast<size_t>(first)];
+    const Place* end = g.places.data() + g.starts[static_cast<size_t>(last) + 1];
+    for (const Place* p = begin; p != end; ++p) {
+        QRgb ink = 0;
+        if constexpr (Ring) {
+            const float c = edge - std::abs(p->distance - fr);
+            ink = shade[static_cast<uint8_t>(std::clamp(c, 0.0f, 1.0f) * 255 + 0.5f)];
+        }
+        const std::array<qsizetype, 4> at = {centre + p->sum, left + p->difference,
+                                             up - p->difference, up_left - p->sum};
+        if constexpr (Whole) {
+            if (Ring && ink != 0) {
+                for (const qsizetype a : at)
+                    out[a] = over(ink, under[a]);
+            } else {
+                for (const qsizetype a : at)
+                    out[a] = under[a];
+            }
+        } else {
+            const bool below = cy_ + p->j < h, above = cy_ - 1 - p->j >= 0;
+            const bool right = cx_ + p->i < w, left_on = cx_ - 1 - p->i >= 0;
+            const std::array<bool, 4> on = {below && right, below && left_on, above && right,
+                                            above && left_on};
+            for (size_t k = 0; k < 4; ++k)
+                if (on[k]) out[at[k]] = Ring ? over(ink, under[at[k]]) : under[at[k]];
+        }
+    }
+}
+
+void RingCanvas::clear_ring() {
+    if (backdrop_ != nullptr && ring_first_ <= ring_last_) {
+        paint_groups<true, false>(whole_, ring_first_, ring_last_);
+        paint_groups<false, false>(edge_, ring_first_, ring_last_);
+    }
+    ring_first_ = 0;
+    ring_last_ = -1;
     drawn_ = QRect();
 }
 
 void RingCanvas::render(QPointF center, double radius, double width, QColor color) {
-    clear_ring();
     if (backdrop_ == nullptr || image_.isNull()) return;
+    const qreal dpr = image_.devicePixelRatio();
+    // The centre on whole device pixels, at most half a pixel off: the band is then symmetric
+    // about both axes, and each coverage worked out serves four pixels.
+    const int cx = static_cast<int>(std::lround(center.x() * dpr));
+    const int cy = static_cast<int>(std::lround(center.y() * dpr));
+    const double r = radius * dpr, half = width * dpr / 2;
+    // Pixels whose centres lie within half a pixel of the band get some of it.
+    const double outer = r + half + 0.5, inner = r - half - 0.5;
+    if (!distances_fit(cx, cy, outer)) {
+        clear_ring();
+        build_distances(cx, cy, std::max(outer, reserve_));
+    }
 
     // The premultiplied pixel for every coverage from 0 to 255.
     std::array<QRgb, 256> shade;
@@ -75,81 +215,27 @@ void RingCanvas::render(QPointF center, double radius, double width, QColor colo
                   static_cast<int>(pb * k + 0.5f), static_cast<int>(a * k + 0.5f));
     }
 
-    const qreal dpr = image_.devicePixelRatio();
-    // The centre on whole device pixels, at most half a pixel off: the band is then symmetric
-    // about both axes, and each coverage worked out serves four pixels.
-    const int cx = static_cast<int>(std::lround(center.x() * dpr));
-    const int cy = static_cast<int>(std::lround(center.y() * dpr));
-    const double r = radius * dpr, half = width * dpr / 2;
-    // Pixels whose centres lie within half a pixel of the band get some of it.
-    const double outer = r + half + 0.5, inner = r - half - 0.5;
-    const int w = image_.width();
-    const int reach = static_cast<int>(std::ceil(outer));
-    const int top = std::max(0, cy - reach);
-    const int bottom = std::min(image_.height(), cy + reach);
-    if (top >= bottom) return;
-    runs_.assign(static_cast<size_t>(bottom - top), Runs{});
+    // The last ring's groups on either side of the new ring's are put back; the new ring's are
+    // laid on, which puts back what of the last ring lay there too.
+    const auto [first, last] = groups_between(inner, outer);
     const float fr = static_cast<float>(r), edge = static_cast<float>(half) + 0.5f;
-    int left = w, right = 0, first = bottom, last = top - 1;
-    for (int k = 0; k < reach; ++k) {
-        // The rows k above and k below the centre.
-        const std::array<int, 2> rows = {cy - 1 - k, cy + k};
-        const bool upper = rows[0] >= top && rows[0] < bottom;
-        const bool lower = rows[1] >= top && rows[1] < bottom;
-        if (!upper && !lower) continue;
-        const double dy = k + 0.5;
-        const double dy2 = dy * dy;
-        if (dy2 >= outer * outer) break;
-        const int from = static_cast<int>(std::floor(cx - std::sqrt(outer * outer - dy2)));
-        int hole = cx;  // the left run ends at the hole, or at the middle above and below it
-        if (inner > 0 && dy2 < inner * inner)
-            hole = std::clamp(static_cast<int>(std::ceil(cx - std::sqrt(inner * inner - dy2))),
-                              from, cx);
-        const Runs run{std::clamp(from, 0, w), std::clamp(hole, 0, w),
-                       std::clamp(2 * cx - hole, 0, w), std::clamp(2 * cx - from, 0, w)};
-        std::array<QRgb*, 2> out{};
-        std::array<const QRgb*, 2> under{};
-        for (size_t i = 0; i < 2; ++i) {
-            if (i == 0 ? !upper : !lower) continue;
-            runs_[static_cast<size_t>(rows[i] - top)] = run;
-            out[i] = reinterpret_cast<QRgb*>(image_.scanLine(rows[i]));
-            under[i] = reinterpret_cast<const QRgb*>(backdrop_->constScanLine(rows[i]));
-            first = std::min(first, rows[i]);
-            last = std::max(last, rows[i]);
-        }
-        left = std::min(left, run.left_from);
-        right = std::max(right, run.right_to);
-        // The coverage of the run's pixels first, in a loop the compiler can vectorise; then
-        // the four mirrored places of each covered one.
-        const int n = hole - from;
-        if (n <= 0) continue;
-        cover_.resize(static_cast<size_t>(n));
-        const float fy2 = static_cast<float>(dy2);
-        const float dx0 = static_cast<float>(from - cx) + 0.5f;
-        for (int j = 0; j < n; ++j) {
-            const float dx = dx0 + static_cast<float>(j);
-            const float c = edge - std::abs(std::sqrt(dx * dx + fy2) - fr);
-            cover_[static_cast<size_t>(j)] =
-                static_cast<uint8_t>(std::clamp(c, 0.0f, 1.0f) * 255 + 0.5f);
-        }
-        for (int j = 0; j < n; ++j) {
-            const uint8_t c = cover_[static_cast<size_t>(j)];
-            if (c == 0) continue;
-            const QRgb ink = shade[c];
-            const int x = from + j, mirror = 2 * cx - 1 - x;
-            for (size_t i = 0; i < 2; ++i) {
-                if (out[i] == nullptr) continue;
-                if (x >= 0 && x < w) out[i][x] = over(ink, under[i][x]);
-                if (mirror >= 0 && mirror < w) out[i][mirror] = over(ink, under[i][mirror]);
-            }
-        }
-    }
-    if (left >= right || first > last) return;
-    drawn_ = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    const int before = std::min(ring_last_, first - 1), after = std::max(ring_first_, last + 1);
+    paint_groups<true, false>(whole_, ring_first_, before);
+    paint_groups<true, false>(whole_, after, ring_last_);
+    paint_groups<true, true>(whole_, first, last, shade.data(), fr, edge);
+    paint_groups<false, false>(edge_, ring_first_, before);
+    paint_groups<false, false>(edge_, after, ring_last_);
+    paint_groups<false, true>(edge_, first, last, shade.data(), fr, edge);
+    ring_first_ = first;
+    ring_last_ = last;
+
+    const int reach = static_cast<int>(std::ceil(outer));
+    drawn_ = QRect(QPoint(cx - reach, cy - reach), QPoint(cx + reach - 1, cy + reach - 1)) &
+             image_.rect();
 }
 
-void RimImage::draw(QPainter& painter, QPointF center, double radius, double width, QColor color,
-                    qreal dpr) {
+QRect RimImage::draw(QPainter& painter, QPointF center, double radius, double width, QColor color,
+                     qreal dpr) {
     const double half = radius + width / 2 + 2;
     if (radius != radius_ || width != width_ || color != color_ || dpr != dpr_) {
         radius_ = radius;
@@ -175,7 +261,9 @@ void RimImage::draw(QPainter& painter, QPointF center, double radius, double wid
         p.drawPolygon(points.data(), RING_SEGMENTS);
     }
     const QPointF at = center - QPointF(half, half);
-    painter.drawImage(QPointF(std::round(at.x()), std::round(at.y())), image_);
+    const QPointF to(std::round(at.x()), std::round(at.y()));
+    painter.drawImage(to, image_);
+    return QRectF(to * dpr, QSizeF(image_.size())).toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
 }  // namespace brassvale

@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QRect>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -29,10 +30,12 @@ MovingRing moving_ring(double phase, double window);
 
 // The stage's backdrop with the moving ring drawn on it: the band's coverage comes from each
 // pixel's distance to the circle (a true circle, finer than RING_SEGMENTS straight pieces) and is
-// laid over the backdrop in place. Each frame the last ring's pixels are put back from the
-// backdrop and the new ring is laid on; the stage then copies the canvas where it changed. Qt's
-// antialiased polygons cost several times as much for a band this thin and long, and an opaque
-// canvas is copied without blending.
+// laid over the backdrop in place. The ring turns about a fixed centre, so each pixel's distance
+// from it is worked out once per size and kept, the pixels grouped by distance: a frame visits
+// only the pixels of the last ring and the new one, putting the last ring's back from the
+// backdrop and laying the new one on, each pixel once. The stage then copies the canvas where it
+// changed. Qt's antialiased polygons cost several times as much for a band this thin and long,
+// and an opaque canvas is copied without blending.
 class RingCanvas {
   public:
     // Starts again from backdrop (device pixels, premultiplied or opaque 32-bit): the canvas
@@ -40,6 +43,13 @@ class RingCanvas {
     void reset(const QImage& backdrop);
     // Whether the canvas was started from this very backdrop, unchanged since.
     bool holds(const QImage& backdrop) const;
+    // Goes over to another backdrop of the same size that differs from the one held only within
+    // `differs` (device pixels): only that part is copied, and the ring is taken away. A backdrop
+    // of another size starts the canvas again.
+    void switch_backdrop(const QImage& backdrop, QRect differs);
+    // The farthest any ring will reach from the centre, in device pixels: the distances are
+    // worked out that far at once, rather than again whenever a ring grows past them.
+    void reserve(double reach) { reserve_ = reach; }
     // Lays a band `width` wide centred on the circle of `radius` about center (pixels) over the
     // backdrop, in color, in place of the last ring.
     void render(QPointF center, double radius, double width, QColor color);
@@ -49,18 +59,52 @@ class RingCanvas {
     const QImage& image() const { return image_; }
     // The device pixels that hold the last ring.
     QRect drawn() const { return drawn_; }
+    // How often the pixels' distances were worked out: once per size and centre.
+    int distance_tables_built() const { return tables_built_; }
 
   private:
-    struct Runs {
-        int left_from = 0, left_to = 0, right_from = 0, right_to = 0;
+    // A pixel's distance from the centre, for the four pixels mirrored about it: the pixel i
+    // columns right and j rows below the centre's pixel, and its mirrors left of and above it.
+    // They lie at the centre's offset plus j rows and i, less one, less one row, or both:
+    // plus and minus `sum` (j rows plus i) and `difference` (j rows less i).
+    struct Place {
+        float distance;
+        int32_t sum, difference;
+        uint16_t i, j;
     };
+    // Places grouped by distance: those of group g lie between g and g + 1 quarters of a pixel
+    // from the centre. Places whose four pixels all lie on the canvas are kept apart from those
+    // at its edges, which need a test for each.
+    struct Groups {
+        std::vector<Place> places;
+        std::vector<uint32_t> starts;  // the first place of each group; one more at the end
+    };
+    static constexpr float GROUPS_PER_PIXEL = 4;
+
+    void build_distances(int cx, int cy, double reach);
+    bool distances_fit(int cx, int cy, double outer) const;
+    // The groups of places whose distance lies in [from, to].
+    std::pair<int, int> groups_between(double from, double to) const;
+    // Puts the pixels of groups [first, last] back from the backdrop, or, with Ring, lays on
+    // them the band whose coverage is edge less the distance from fr, in shade.
+    template <bool Whole, bool Ring>
+    void paint_groups(const Groups& g, int first, int last, const QRgb* shade = nullptr,
+                      float fr = 0, float edge = 0);
 
     const QImage* backdrop_ = nullptr;
     qint64 backdrop_key_ = 0;
     QImage image_;
-    QRect drawn_;                 // rows and columns that hold the last ring
-    std::vector<Runs> runs_;      // for each row of drawn_, the pixels written
-    std::vector<uint8_t> cover_;  // scratch: the coverage along one run
+    QRect drawn_;  // rows and columns that hold the last ring
+
+    // The distance table, for a canvas size and centre.
+    QSize table_size_;
+    int cx_ = 0, cy_ = 0;
+    double table_reach_ = 0;
+    double reserve_ = 0;
+    Groups whole_, edge_;
+    int tables_built_ = 0;
+    // The groups that hold the last ring, none when first > last.
+    int ring_first_ = 0, ring_last_ = -1;
 };
 
 // The rim drawn once into an image for a given band, colour and size; drawn again only when one
@@ -68,8 +112,9 @@ class RingCanvas {
 class RimImage {
   public:
     // Draws the rim of radius and band width (pixels) in color, centred on center (pixels).
-    void draw(QPainter& painter, QPointF center, double radius, double width, QColor color,
-              qreal dpr);
+    // Returns the device pixels it may have touched.
+    QRect draw(QPainter& painter, QPointF center, double radius, double width, QColor color,
+               qreal dpr);
 
   private:
     QImage image_;

@@ -1,7 +1,10 @@
 // The rhythm ring: the moving ring's radius and alpha over a strike cycle, and the rim's band.
 
 #include <QPainter>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "screen/stage/strike_ring.h"
 #include "screen/support/anvil_stage_fixture.h"
@@ -47,6 +50,189 @@ TEST(StrikeRing, TheRimBandIsThePerfectZone) {
         EXPECT_NEAR(moving_ring(0, w).alpha, 0.85, 1e-12);
         EXPECT_NEAR(moving_ring(1 - 1e-12, w).alpha, 0.85, 1e-9);
     }
+}
+
+// The ring worked out the plain way, row by row, with each pixel's distance computed where it is
+// needed: what the canvas must show, pixel for pixel, whatever it keeps between frames.
+QImage ring_the_plain_way(const QImage& backdrop, QPointF center, double radius, double width,
+                          QColor color) {
+    QImage out = backdrop.copy();
+    const float a = static_cast<float>(color.alphaF());
+    const float pr = static_cast<float>(color.redF()) * a,
+                pg = static_cast<float>(color.greenF()) * a,
+                pb = static_cast<float>(color.blueF()) * a;
+    const qreal dpr = backdrop.devicePixelRatio();
+    const int cx = static_cast<int>(std::lround(center.x() * dpr));
+    const int cy = static_cast<int>(std::lround(center.y() * dpr));
+    const float r = static_cast<float>(radius * dpr);
+    const float edge = static_cast<float>(width * dpr / 2) + 0.5f;
+    for (int y = 0; y < out.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const auto* under = reinterpret_cast<const QRgb*>(backdrop.constScanLine(y));
+        const float dy = std::abs(static_cast<float>(y - cy) + 0.5f);
+        for (int x = 0; x < out.width(); ++x) {
+            const float dx = std::abs(static_cast<float>(x - cx) + 0.5f);
+            const float c = edge - std::abs(std::sqrt(dx * dx + dy * dy) - r);
+            const float k = std::floor(std::clamp(c, 0.0f, 1.0f) * 255 + 0.5f);
+            if (k == 0) continue;
+            const QRgb ink = qRgba(static_cast<int>(pr * k + 0.5f), static_cast<int>(pg * k + 0.5f),
+                                   static_cast<int>(pb * k + 0.5f), static_cast<int>(a * k + 0.5f));
+            const uint32_t keep = 255 - qAlpha(ink);
+            const QRgb u = under[x];
+            uint32_t rb = (u & 0xff00ff) * keep;
+            uint32_t ag = ((u >> 8) & 0xff00ff) * keep;
+            rb = ((rb + ((rb >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+            ag = (ag + ((ag >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+            row[x] = ink + (rb | ag);
+        }
+    }
+    return out;
+}
+
+// A backdrop whose every pixel differs from its neighbours, so that a pixel put back from the
+// wrong place shows.
+QImage patterned(QSize size, QImage::Format format, qreal dpr) {
+    QImage image(size, format);
+    image.setDevicePixelRatio(dpr);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(
+                x, y,
+                format == QImage::Format_RGB32
+                    ? qRgb((x * 7) % 256, (y * 5) % 256, (x + y) % 256)
+                    : qPremultiply(qRgba((x * 3) % 256, (y * 11) % 256, 90, (x * y) % 256)));
+    return image;
+}
+
+int pixels_differing(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return -1;
+    int differ = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) ++differ;
+    return differ;
+}
+
+// A ring moving over the backdrop frame after frame, growing, shrinking, jumping, reaching past
+// the canvas's edges and shrinking to nothing in the middle: every frame shows exactly the ring
+// worked out the plain way, and nothing of the rings before it.
+TEST(RingCanvas, EveryFrameShowsTheRingAsWorkedOutPixelByPixel) {
+    struct Case {
+        const char* name;
+        QSize size;
+        QImage::Format format;
+        qreal dpr;
+        QPointF center;  // pixels
+    };
+    const Case cases[] = {
+        {"opaque, centred", {300, 200}, QImage::Format_RGB32, 1, {150, 100}},
+        {"transparent, off centre",
+         {257, 131},
+         QImage::Format_ARGB32_Premultiplied,
+         1,
+         {100.4, 80.6}},
+        {"two device pixels a pixel", {400, 240}, QImage::Format_RGB32, 2, {101.3, 62.2}},
+        {"centre near a corner", {180, 120}, QImage::Format_RGB32, 1, {12, 110}},
+    };
+    struct Ring {
+        double radius, width;
+        QColor color;
+    };
+    const std::vector<Ring> rings = {
+        {40, 3, QColor(255, 153, 51, 200)},  {38.5, 3, QColor(255, 153, 51, 190)},
+        {37.2, 4, QColor(255, 240, 190)},    {90, 3, QColor(255, 153, 51, 60)},
+        {160, 3, QColor(255, 153, 51, 128)}, {2, 3, QColor(200, 200, 255)},
+        {0.6, 4, QColor(255, 255, 255, 30)}, {55.25, 7.5, QColor(10, 200, 30, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage backdrop = patterned(c.size, c.format, c.dpr);
+        RingCanvas canvas;
+        canvas.reset(backdrop);
+        for (size_t i = 0; i < rings.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Ring& ring = rings[i];
+            canvas.render(c.center, ring.radius, ring.width, ring.color);
+            const QImage want =
+                ring_the_plain_way(backdrop, c.center, ring.radius, ring.width, ring.color);
+            EXPECT_EQ(pixels_differing(canvas.image(), want), 0);
+        }
+        EXPECT_EQ(canvas.distance_tables_built(), 3)
+            << "once, then again for each ring reaching farther than any before";
+        canvas.clear_ring();
+        EXPECT_EQ(pixels_differing(canvas.image(), backdrop), 0);
+    }
+}
+
+// The pixels' distances are worked out once for a size and centre: a frame, a smaller ring or a
+// backdrop drawn again does not work them out anew; another size, another pixel ratio or a
+// moved centre does.
+TEST(RingCanvas, DistancesAreWorkedOutOncePerSizeAndCentre) {
+    QImage backdrop(300, 200, QImage::Format_RGB32);
+    backdrop.fill(QColor(40, 20, 10));
+    RingCanvas canvas;
+    canvas.reserve(150);
+    canvas.reset(backdrop);
+    for (int i = 0; i < 20; ++i)
+        canvas.render(QPointF(150, 100), 140 - 6 * i, 3, QColor(255, 153, 51));
+    EXPECT_EQ(canvas.distance_tables_built(), 1);
+    backdrop.fill(QColor(50, 30, 20));
+    canvas.reset(backdrop);
+    canvas.render(QPointF(150, 100), 60, 3, QColor(255, 153, 51));
+    EXPECT_EQ(canvas.distance_tables_built(), 1) << "same size, same centre";
+
+    QImage wider(320, 200, QImage::Format_RGB32);
+    wider.fill(QColor(40, 20, 10));
+    canvas.reset(wider);
+    canvas.render(QPointF(150, 100), 60, 3, QColor(255, 153, 51));
+    EXPECT_EQ(canvas.distance_tables_built(), 2) << "another size";
+    EXPECT_EQ(pixels_differing(canvas.image(), ring_the_plain_way(wider, QPointF(150, 100), 60, 3,
+                                                                  QColor(255, 153, 51))),
+              0);
+
+    canvas.render(QPointF(151, 100), 60, 3, QColor(255, 153, 51));
+    EXPECT_EQ(canvas.distance_tables_built(), 3) << "another centre";
+
+    // The stage at twice the device pixels: the same centre on a canvas twice the size.
+    QImage sharp(640, 400, QImage::Format_RGB32);
+    sharp.setDevicePixelRatio(2);
+    sharp.fill(QColor(40, 20, 10));
+    canvas.reset(sharp);
+    canvas.render(QPointF(151, 100), 60, 3, QColor(255, 153, 51));
+    EXPECT_EQ(canvas.distance_tables_built(), 4) << "another pixel ratio";
+    EXPECT_EQ(pixels_differing(canvas.image(), ring_the_plain_way(sharp, QPointF(151, 100), 60, 3,
+                                                                  QColor(255, 153, 51))),
+              0);
+    canvas.render(QPointF(151, 100), 58, 3, QColor(255, 153, 51));
+    EXPECT_EQ(canvas.distance_tables_built(), 4);
+}
+
+// Going over to a backdrop that differs only in one part copies that part alone and takes the
+// ring away; the next ring is laid over the new backdrop.
+TEST(RingCanvas, SwitchingBackdropsCopiesOnlyWhereTheyDiffer) {
+    QImage idle = patterned(QSize(200, 160), QImage::Format_RGB32, 1);
+    QImage perfect = idle.copy();
+    const QRect rim(60, 40, 80, 70);
+    {
+        QPainter p(&perfect);
+        p.fillRect(rim, QColor(250, 200, 0));
+    }
+    RingCanvas canvas;
+    canvas.reserve(60);
+    canvas.reset(idle);
+    canvas.render(QPointF(100, 80), 30, 3, QColor(255, 153, 51));
+    canvas.switch_backdrop(perfect, rim);
+    EXPECT_TRUE(canvas.holds(perfect));
+    EXPECT_EQ(pixels_differing(canvas.image(), perfect), 0);
+    canvas.render(QPointF(100, 80), 33, 4, QColor(255, 240, 190));
+    EXPECT_EQ(pixels_differing(canvas.image(), ring_the_plain_way(perfect, QPointF(100, 80), 33, 4,
+                                                                  QColor(255, 240, 190))),
+              0);
+    EXPECT_EQ(canvas.distance_tables_built(), 1);
+    // One of another size starts the canvas again.
+    const QImage small = patterned(QSize(100, 80), QImage::Format_RGB32, 1);
+    canvas.switch_backdrop(small, rim);
+    EXPECT_EQ(pixels_differing(canvas.image(), small), 0);
 }
 
 // The moving ring's band as laid on a transparent backdrop: full on the circle, empty a pixel
@@ -115,6 +301,32 @@ TEST(RingCanvas, BlendsOverTheBackdropAndPutsItBack) {
     // A backdrop drawn anew is a different one.
     backdrop.fill(Qt::black);
     EXPECT_FALSE(ring.holds(backdrop));
+}
+
+// On the stage, the ring's pixels' distances are worked out once for its size: frames through a
+// whole strike cycle, the rim turning to its perfect look and back, leave them be; a new width
+// works them out again, once.
+TEST_F(AnvilStageTest, TheRingsDistancesAreWorkedOutOncePerStageSize) {
+    int perfect_frames = 0;
+    const auto cycle = [&] {
+        for (double phase = 0.5; phase < 1.5; phase += 0.01) {
+            game.strike_phase = std::fmod(phase, 1.0);
+            driver.advance_ms(16);
+            stage->tick(0.016);
+            QCoreApplication::processEvents();
+            if (stage->ring_perfect()) ++perfect_frames;
+        }
+    };
+    cycle();
+    const int built = stage->ring_canvas().distance_tables_built();
+    EXPECT_GE(built, 1);
+    cycle();
+    EXPECT_EQ(stage->ring_canvas().distance_tables_built(), built);
+    stage->resize(WIDTH_PX + 60, HEIGHT_PX);
+    cycle();
+    cycle();
+    EXPECT_EQ(stage->ring_canvas().distance_tables_built(), built + 1);
+    EXPECT_GT(perfect_frames, 0);
 }
 
 }  // namespace
