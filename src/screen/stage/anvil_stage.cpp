@@ -174,7 +174,7 @@ QRegion AnvilStage::_band_region(double radius, double band) const {
     // bands; in each band, the part of the ring's square that the band can touch: one piece
     // where the rows pass above or below the hole, two where they cross it. A pixel of
     // antialiasing and room for rounding on either side.
-    constexpr int ROWS = 32;
+    constexpr int ROWS = 64;
     const QPointF c = _ring_center() * units_.pxf(1);
     const double outer = units_.pxf(radius + band / 2) + 2;
     const double inner = units_.pxf(radius - band / 2) - 2;

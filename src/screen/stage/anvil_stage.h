@@ -208,6 +208,10 @@ class AnvilStage : public QWidget {
     QRect _anvil_bounds() const;
     QRect _hammer_bounds() const;
     QRect _goal_bounds() const;
+    // The pixels the anvil and the hammer cover now: their pictures' own rectangles at rest,
+    // their bounds while they move.
+    QRect _anvil_covers() const;
+    QRect _hammer_covers() const;
     // Draws the rim; returns the device pixels it may have covered.
     QRect _draw_rim(QPainter& p);
     void _draw_anvil(QPainter& p);

@@ -244,26 +244,12 @@ void AnvilStage::paintEvent(QPaintEvent* event) {
         _paint_area(p, region.boundingRect());
         return;
     }
-    // A quiet frame asks for a few rectangles about the ring. Each is painted on its own, so
-    // that every copy into it stays a plain rectangular one. Where nothing but the backdrop and
-    // the ring lies (no piece, readout or animation), the strip is one copy from the canvas,
-    // which needs no clip; the others are painted whole within their own clip.
-    const bool quiet = !_busy();
-    const QRect anvil = _anvil_bounds(), hammer = _hammer_bounds(), goal = _goal_bounds();
-    const QImage& canvas = ring_canvas_.image();
-    const qreal dpr = _dpr();
-    bool clipped = false;
+    // A quiet frame asks for a few rectangles about the ring. Each is painted on its own within
+    // its own clip, so that every copy into it stays a plain rectangular one: without a clip of
+    // its own a copy would be clipped to the whole region, which the raster engine does pixel
+    // run by pixel run, at several times the cost.
     for (const QRect& r : region) {
-        if (quiet && !canvas.isNull() && !r.intersects(anvil) && !r.intersects(hammer) &&
-            !r.intersects(goal)) {
-            if (clipped) p.setClipping(false);
-            clipped = false;
-            p.drawImage(QPointF(r.topLeft()), canvas,
-                        QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
-            continue;
-        }
         p.setClipRect(r);
-        clipped = true;
         _paint_area(p, r);
     }
 }
@@ -283,8 +269,8 @@ void AnvilStage::_paint_area(QPainter& p, QRect area) {
         in_bands(p, all, dpr, [&] { p.fillRect(all, glow); });
         if (area != rect()) p.setClipRect(area);
     }
-    if (area.intersects(_anvil_bounds())) _draw_anvil(p);
-    if (area.intersects(_hammer_bounds())) _draw_hammer(p);
+    if (area.intersects(_anvil_covers())) _draw_anvil(p);
+    if (area.intersects(_hammer_covers())) _draw_hammer(p);
     sparks_.paint(p, units_);
     _draw_readouts(p);
     sprite_->paint(p, units_, dpr);
@@ -341,6 +327,30 @@ QRect AnvilStage::_hammer_bounds() const {
     const QPointF pivot = QPointF(box.center().x(), box.bottom()) * units_.pxf(1);
     const double reach = units_.pxf(std::hypot(HAMMER_W / 2, HAMMER_H)) + 2;
     return QRectF(pivot.x() - reach, pivot.y() - reach, 2 * reach, 2 * reach).toAlignedRect();
+}
+
+QRect AnvilStage::_anvil_covers() const {
+    if (anvil_scale_->value() != QPointF(1, 1) || anvil_tinted_.isNull()) return _anvil_bounds();
+    // Where _draw_anvil puts the picture at rest.
+    const QSizeF stage = _stage_units();
+    const QRectF box(stage.width() / 2 - ANVIL_BOX / 2, stage.height() / 2 - ANVIL_ABOVE, ANVIL_BOX,
+                     ANVIL_BOX);
+    const QSizeF shown = anvil_size_ / units_.pxf(1);
+    const QPointF at =
+        (box.center() - QPointF(shown.width() / 2, shown.height() / 2)) * units_.pxf(1) +
+        anvil_ink_at_;
+    return QRectF(snapped(at), anvil_tinted_.deviceIndependentSize()).toAlignedRect();
+}
+
+QRect AnvilStage::_hammer_covers() const {
+    if (hammer_rotation_->value() != HAMMER_REST || hammer_rest_.isNull()) return _hammer_bounds();
+    // Where _draw_hammer puts the picture turned to rest.
+    const QSizeF stage = _stage_units();
+    const QRectF box(stage.width() / 2 + HAMMER_LEFT, stage.height() / 2 - HAMMER_ABOVE, HAMMER_W,
+                     HAMMER_H);
+    const QPointF pivot = QPointF(box.center().x(), box.bottom()) * units_.pxf(1);
+    return QRectF(snapped(pivot + hammer_rest_at_), hammer_rest_.deviceIndependentSize())
+        .toAlignedRect();
 }
 
 QRect AnvilStage::_goal_bounds() const {
