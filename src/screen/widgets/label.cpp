@@ -121,14 +121,19 @@ int Label::heightForWidth(int width) const {
     if (!wordWrap()) return QLabel::heightForWidth(width);
     const QString t = text();
     const QMargins m = contentsMargins();
-    if (width != hfw_width_ || t != hfw_text_ || font() != hfw_font_ || m != hfw_margins_) {
-        hfw_height_ = QLabel::heightForWidth(width);
-        hfw_width_ = width;
+    if (t != hfw_text_ || font() != hfw_font_ || m != hfw_margins_) {
+        hfw_.fill({});
         hfw_text_ = t;
         hfw_font_ = font();
         hfw_margins_ = m;
     }
-    return hfw_height_;
+    for (const HeightForWidth& kept : hfw_)
+        if (kept.width == width) return kept.height;
+    HeightForWidth& entry = hfw_[hfw_next_];
+    hfw_next_ = (hfw_next_ + 1) % HFW_KEPT;
+    entry = {width, QLabel::heightForWidth(width)};
+    ++height_layouts_;
+    return entry.height;
 }
 
 void Label::apply_units() {

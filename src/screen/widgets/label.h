@@ -2,6 +2,7 @@
 // A text of a size in units, with a colour, an optional dark outline and optional cutting.
 
 #include <QLabel>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -39,9 +40,12 @@ class Label : public QLabel, public UnitSized {
     // layout (Qt::AlignLeft) so that its fixed width does not narrow its column.
     void keep_size();
     void apply_units() override;
-    // A wrapped text's height for a width, kept until its text, font, margins or the width
-    // change: a layout asks it of every description in the list each time it runs.
+    // A wrapped text's height for a width, kept for the last few widths until its text, font or
+    // margins change: a layout asks it of every description in the list each time it runs, and
+    // nested boxes ask at two or three widths in turn.
     int heightForWidth(int width) const override;
+    // How many times a height for a width has been worked out from the text (for tests).
+    int height_layouts() const { return height_layouts_; }
     // How many times the outlined line's picture has been made (for tests).
     int outline_pictures() const { return outline_pictures_; }
 
@@ -77,9 +81,15 @@ class Label : public QLabel, public UnitSized {
     double outlined_width_ = -1;
     Qt::Alignment outlined_align_;
     int outline_pictures_ = 0;
-    // The last height for a width given, and what it was worked out from.
-    mutable int hfw_width_ = -1;
-    mutable int hfw_height_ = 0;
+    // The last heights for widths given, and what they were worked out from.
+    struct HeightForWidth {
+        int width = -1;
+        int height = 0;
+    };
+    static constexpr size_t HFW_KEPT = 4;
+    mutable std::array<HeightForWidth, HFW_KEPT> hfw_{};
+    mutable size_t hfw_next_ = 0;  // the entry to replace next
+    mutable int height_layouts_ = 0;
     mutable QString hfw_text_;
     mutable QFont hfw_font_;
     mutable QMargins hfw_margins_;

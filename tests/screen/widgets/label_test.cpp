@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QTest>
 #include <QWidget>
+#include <array>
+#include <vector>
 
 #include "screen/art/art_resources.h"
 #include "screen/support/main_fixture.h"
@@ -120,6 +122,29 @@ TEST(WrappedLabel, HeightForAWidthFollowsTheTextTheFontAndTheWidth) {
     const int small = label.heightForWidth(600);
     label.set_size(40);
     EXPECT_GT(label.heightForWidth(600), small);
+}
+
+TEST(WrappedLabel, ALayoutAskingAtSeveralWidthsInTurnHasTheTextLaidOutOncePerWidth) {
+    load_art_resources();
+    LayoutUnits units;
+    units.set_window_height(960);
+    Label label(units, QStringLiteral("Timber-braced tunnels full of copper, with a thin seam."),
+                17, C_MUTED);
+    label.setWordWrap(true);
+    const int base = label.height_layouts();
+    std::vector<int> first;
+    for (const int w : {263, 288, 411})
+        first.push_back(label.heightForWidth(w));
+    EXPECT_EQ(label.height_layouts(), base + 3);
+    for (int round = 0; round < 5; ++round)
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(label.heightForWidth(std::array{263, 288, 411}[i]), first[i]);
+    EXPECT_EQ(label.height_layouts(), base + 3);
+    // A new text is laid out again at each width.
+    label.setText(label.text() + label.text());
+    EXPECT_GT(label.heightForWidth(263), first[0]);
+    EXPECT_EQ(label.heightForWidth(263), label.heightForWidth(263));
+    EXPECT_EQ(label.height_layouts(), base + 4);
 }
 
 using HeaderGoldTest = MainFixture;
