@@ -57,6 +57,9 @@ bool StartupProbe::eventFilter(QObject* watched, QEvent* event) {
 
 void StartupProbe::report() {
     std::fprintf(stderr, "first frame painted %.0f ms after start\n", ms_since_process_start());
+    // What the program queued for after its first frame is not start-up and does not run: a
+    // count of the work before the first frame holds that work only.
+    QCoreApplication::removePostedEvents(nullptr, QEvent::MetaCall);
     QCoreApplication::exit(0);  // not quit(): the window would take that for a close request
 }
 

@@ -1,11 +1,14 @@
 // The small platform pieces: desktop vibration, the safe area and the start-up probe.
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
 #include <vector>
 
+#include "platform/after_first_frame.h"
 #include "platform/safe_area.h"
 #include "platform/startup_probe.h"
 #include "platform/vibrator.h"
@@ -64,6 +67,22 @@ TEST(StartupProbe, StaysOutOfTheWayUnlessAskedFor) {
     setenv(StartupProbe::ENV, "0", 1);
     EXPECT_EQ(StartupProbe::install_if_asked(window), nullptr);
     unsetenv(StartupProbe::ENV);
+}
+
+TEST(StartupProbe, EndsTheProgramAtTheFirstFrameWithoutTheWorkQueuedForAfterIt) {
+    QWidget window;
+    window.resize(200, 200);
+    bool after = false;
+    // As the game installs them: the work for after the first frame, then the probe.
+    new AfterFirstFrame(window, [&after] { after = true; });
+    setenv(StartupProbe::ENV, "1", 1);
+    ASSERT_NE(StartupProbe::install_if_asked(window), nullptr);
+    unsetenv(StartupProbe::ENV);
+    // Should the probe never end the loop, this does, and fails the test.
+    QTimer::singleShot(20000, &window, [] { QCoreApplication::exit(1); });
+    window.show();
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(after);
 }
 
 TEST(StartupProbe, MeasuresFromTheStartOfThisProcess) {
