@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
 
     new SafeAreaFeed(main, [&main](QRect safe) { main.set_safe_area(safe); });
     new AfterFirstFrame(main, [&sfx, &keep_awake, &sleep] {
+        set_window_icon();
         sfx.start();
         keep_awake.start();
         sleep.start();

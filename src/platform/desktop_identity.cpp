@@ -9,7 +9,9 @@ namespace brassvale {
 
 void set_desktop_identity() {
     QGuiApplication::setDesktopFileName(QStringLiteral(BRASSVALE_APP_ID));
-    // Given with their sizes, the files are read only when the window manager asks for them.
+}
+
+void set_window_icon() {
     QIcon icon;
     for (const int size : {32, 64, 128})
         icon.addFile(QStringLiteral(":/icon/%1.png").arg(size), QSize(size, size));

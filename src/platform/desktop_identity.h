@@ -9,4 +9,9 @@ namespace brassvale {
 // is created.
 void set_desktop_identity();
 
+// The window icon, in every size the game ships for it. Reading the pictures takes longer than
+// building the first frame's header, so the game sets it once that frame is shown; the windows
+// already open take it then.
+void set_window_icon();
+
 }  // namespace brassvale

@@ -128,6 +128,50 @@ TEST_F(GameProgram, ALostDisplaySavesBeforeTheProgramEnds) {
     EXPECT_TRUE(err.contains("X11 connection broke")) << err.toStdString();
 }
 
+// What a tool prints about the game's X display, or "" when it fails.
+QString ask_x(QProcess& game, const QString& tool, const QStringList& args) {
+    QProcess run;
+    run.setProcessEnvironment(game.processEnvironment());
+    run.start(tool, args);
+    if (!run.waitForFinished(10000) || run.exitCode() != 0) return {};
+    return QString::fromUtf8(run.readAllStandardOutput());
+}
+
+// The window icon is read once the first frame is up; the window carries it in every size.
+TEST_F(GameProgram, TheWindowCarriesItsIconInEverySize) {
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
+    if (xdotool.isEmpty() || xprop.isEmpty()) GTEST_SKIP() << "needs xdotool and xprop";
+    QProcess xvfb;
+    const QString display = start_xvfb(xvfb);
+    if (display.isEmpty()) GTEST_SKIP() << "needs Xvfb";
+    set_env(process_, "QT_QPA_PLATFORM", "xcb");
+    set_env(process_, "DISPLAY", display);
+    start_and_settle();
+    QString window;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            window =
+                ask_x(process_, xdotool,
+                      {"search", "--onlyvisible", "--pid", QString::number(process_.processId())})
+                    .split('\n')
+                    .front()
+                    .trimmed();
+            return !window.isEmpty();
+        },
+        20000));
+    QString icon;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            icon = ask_x(process_, xprop, {"-id", window, "_NET_WM_ICON"});
+            return icon.contains("Icon (");
+        },
+        20000))
+        << icon.toStdString();
+    for (const char* size : {"32 x 32", "64 x 64", "128 x 128"})
+        EXPECT_TRUE(icon.contains(QString::fromLatin1(size))) << size;
+}
+
 // CPU seconds the process has used so far.
 double cpu_seconds(qint64 pid) {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));

@@ -6,17 +6,31 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QPixmap>
 
 #include "brassvale_version.h"
 
 namespace brassvale {
 namespace {
 
-TEST(DesktopIdentity, TheWindowIsNamedAfterTheDesktopEntryAndHasAnIcon) {
+TEST(DesktopIdentity, TheWindowIsNamedAfterTheDesktopEntry) {
     set_desktop_identity();
     EXPECT_EQ(QGuiApplication::desktopFileName(), "org.brassvale.Brassvale");
     EXPECT_STREQ(BRASSVALE_APP_ID, "org.brassvale.Brassvale");
-    EXPECT_FALSE(QGuiApplication::windowIcon().isNull());
+}
+
+TEST(DesktopIdentity, TheWindowIconComesInEverySizeTheGameShipsForIt) {
+    set_window_icon();
+    const QIcon icon = QGuiApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    const QList<QSize> sizes = icon.availableSizes();
+    for (const int size : {32, 64, 128}) {
+        SCOPED_TRACE(size);
+        EXPECT_TRUE(sizes.contains(QSize(size, size)));
+        const QImage picture = icon.pixmap(QSize(size, size)).toImage();
+        EXPECT_EQ(picture.size(), QSize(size, size));
+        EXPECT_GT(qAlpha(picture.pixel(size / 2, size / 2)), 0);
+    }
 }
 
 TEST(DesktopIdentity, EachRenderedIconIsTheSizeItsNameSays) {
