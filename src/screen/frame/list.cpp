@@ -61,8 +61,10 @@ void Main::_add_row(QWidget* row) {
     // Rows go before the closing stretch, which keeps short lists at the top.
     _list_box->insertWidget(_list_box->count() - 1, row);
     _press_guard->watch(row);
-    // Shown now rather than when the event loop gets to it, so the list lays out at once.
-    row->show();
+    // Shown now rather than when the event loop gets to it, so the list lays out at once. Before
+    // the window shows, a row waits for it: showing it now would lay it out for a width it does
+    // not have, and the window shows it with itself.
+    if (isVisible()) row->show();
 }
 
 void Main::_retire(QWidget* w) {

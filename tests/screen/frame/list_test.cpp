@@ -3,6 +3,7 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
+#include <vector>
 
 #include "screen/support/main_fixture.h"
 #include "support/late_game.h"
@@ -337,6 +338,43 @@ TEST_F(FirstFrameTest, BeforeTheFirstFrameOnlyTheRowsItShowsAreBuiltAndTheRestFo
     EXPECT_TRUE(owned_line);
     QWidget* last_row = m.list_content()->layout()->itemAt(rows_in(m) - 1)->widget();
     EXPECT_TRUE(last_row->isAncestorOf(name));
+}
+
+// The rows' places in the list, in order.
+std::vector<QRect> row_places(Main& m) {
+    std::vector<QRect> places;
+    for (int i = 0; i < rows_in(m); ++i)
+        places.push_back(m.list_content()->layout()->itemAt(i)->widget()->geometry());
+    return places;
+}
+
+TEST_F(FirstFrameTest, RowsBuiltBeforeTheWindowShowsAreLaidOutOnceWithItWhereTheyBelong) {
+    // The list as a screen started in a shown window lays it out.
+    Main& shown_first = open();
+    QTest::qWait(20);
+    settle();
+    const std::vector<QRect> expected = row_places(shown_first);
+    ASSERT_EQ(expected.size(), 2 + Game::BUILDINGS.size());
+    screen.reset();
+    flush_deletions();
+
+    screen = std::make_unique<Main>(game, sfx, vibrator);
+    Main& m = *screen;
+    m.resize(540, 960);
+    m.start();  // as the game does: built before the window is shown
+    for (int i = 0; i < rows_in(m); ++i) {
+        QWidget* row = m.list_content()->layout()->itemAt(i)->widget();
+        SCOPED_TRACE(i);
+        // Not laid out for a width the window does not have yet.
+        EXPECT_TRUE(row->layout()->geometry().isNull());
+    }
+    m.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+    QTest::qWait(20);
+    settle();
+    EXPECT_EQ(row_places(m), expected);
+    for (int i = 0; i < rows_in(m); ++i)
+        EXPECT_TRUE(m.list_content()->layout()->itemAt(i)->widget()->isVisible()) << i;
 }
 
 TEST_F(FirstFrameTest, AListBuiltAgainBeforeTheFirstFrameGetsItsRowsOnce) {
