@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "screen/text/glyph_outlines.h"
+
 namespace brassvale {
 
 namespace {
@@ -81,8 +83,11 @@ const GlyphMasks::Mask& GlyphMasks::_mask(Face& face, uint32_t glyph, int phase)
     const uint32_t key = glyph * PHASES + static_cast<uint32_t>(phase);
     if (const auto it = face.masks.find(key); it != face.masks.end()) return it->second;
     Mask& m = face.masks[key];
-    QPainterPath path = face.raw.pathForGlyph(glyph);
-    if (path.isEmpty()) return m;  // a space: nothing to draw
+    auto known = face.paths.find(glyph);
+    if (known == face.paths.end())
+        known = face.paths.emplace(glyph, face.raw.pathForGlyph(glyph)).first;
+    if (known->second.isEmpty()) return m;  // a space: nothing to draw
+    QPainterPath path = known->second;
     path.translate(static_cast<double>(phase) / PHASES, 0);
     const double grow = face.outline / 2 + 1;
     const QRect bounds = path.boundingRect().adjusted(-grow, -grow, grow, grow).toAlignedRect();
@@ -93,6 +98,22 @@ const GlyphMasks::Mask& GlyphMasks::_mask(Face& face, uint32_t glyph, int phase)
         m.stroke = coverage(path, bounds, &pen);
     }
     return m;
+}
+
+void GlyphMasks::_load_paths(Face& face, size_t count) {
+    missing_.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t glyph = glyphs_[i];
+        if (face.masks.count(glyph * PHASES + static_cast<uint32_t>(phases_[i])) != 0 ||
+            face.paths.count(glyph) != 0 ||
+            std::find(missing_.begin(), missing_.end(), glyph) != missing_.end())
+            continue;
+        missing_.push_back(glyph);
+    }
+    if (missing_.empty()) return;
+    std::vector<QPainterPath> loaded = glyph_outlines(face.raw, missing_);
+    for (size_t i = 0; i < missing_.size(); ++i)
+        face.paths.emplace(missing_[i], std::move(loaded[i]));
 }
 
 bool GlyphMasks::compose(QImage& image, QPointF pen, const QFont& font, qreal dpr,
@@ -127,9 +148,12 @@ bool GlyphMasks::compose(QImage& image, QPointF pen, const QFont& font, qreal dp
         }
         placed_[i] = QPoint(whole, baseline);
         phases_[i] = phase;
-        const Mask& m = _mask(face, glyphs_[i], phase);
-        if (!m.fill.isNull()) bounds |= QRect(placed_[i] + m.offset, m.fill.size());
         x += advances_[i].x();
+    }
+    _load_paths(face, static_cast<size_t>(count));
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
+        const Mask& m = _mask(face, glyphs_[i], phases_[i]);
+        if (!m.fill.isNull()) bounds |= QRect(placed_[i] + m.offset, m.fill.size());
     }
     bounds &= image.rect();
     if (bounds.isEmpty()) return true;

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPainterPath>
 #include <QPoint>
 #include <QPointF>
 #include <QRawFont>
@@ -45,7 +46,11 @@ class GlyphMasks {
         double outline = 0;
         QRawFont raw;
         std::unordered_map<uint32_t, Mask> masks;  // by glyph index * PHASES + phase
+        // Outlines by glyph index, loaded together for the glyphs a text lacks masks for.
+        std::unordered_map<uint32_t, QPainterPath> paths;
     };
+    // Loads the outlines of the text's glyphs that a mask is still to be made from.
+    void _load_paths(Face& face, size_t count);
 
     Face& _face(const QFont& font, qreal dpr, double outline);
     const Mask& _mask(Face& face, uint32_t glyph, int phase);
@@ -57,6 +62,7 @@ class GlyphMasks {
     std::vector<QPoint> placed_;  // each glyph's whole-pixel pen position
     std::vector<int> phases_;
     std::vector<uint8_t> fill_, stroke_;  // the text's coverage over its bounds
+    std::vector<quint32> missing_;        // glyphs whose outlines are to be loaded
 };
 
 }  // namespace brassvale
