@@ -7,6 +7,7 @@
 #include <QRect>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "screen/text/glyph_outlines.h"
 
@@ -20,7 +21,8 @@ inline uint8_t over(uint8_t a, uint8_t b) {
     return static_cast<uint8_t>(a + b - ((ab + (ab >> 8)) >> 8));
 }
 
-// Lays a mask's coverage over the text's at (x, y) of a buffer `width` wide and `height` high.
+// Lays a mask's coverage over the text's at (x, y) of a buffer `width` wide and `height` high,
+// clipped to the buffer.
 void lay(std::vector<uint8_t>& into, int width, int height, const QImage& mask, int x, int y) {
     if (mask.isNull()) return;
     const int x0 = std::max(0, -x), y0 = std::max(0, -y);
@@ -47,14 +49,20 @@ QImage coverage(const QPainterPath& path, QRect bounds, const QPen* stroke) {
     return image;
 }
 
-// Premultiplied channels of a colour, 0 to 255.
-struct Premul {
-    float a, r, g, b;
-};
-
-Premul premul(QColor c) {
+// Premultiplied channels of a colour, 0 to 255: alpha, red, green, blue.
+void premul(QColor c, float (&out)[4]) {
     const float a = c.alphaF();
-    return {a * 255, c.redF() * a * 255, c.greenF() * a * 255, c.blueF() * a * 255};
+    out[0] = a * 255;
+    out[1] = c.redF() * a * 255;
+    out[2] = c.greenF() * a * 255;
+    out[3] = c.blueF() * a * 255;
+}
+
+// Whether 8 bytes from p are all zero.
+inline bool zero8(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v == 0;
 }
 
 }  // namespace
@@ -72,6 +80,7 @@ GlyphMasks::Face& GlyphMasks::_face(const QFont& font, qreal dpr, double outline
     f->font = font;
     f->dpr = dpr;
     f->outline = outline;
+    f->serial = next_serial_++;
     f->raw = QRawFont::fromFont(font);
     const qreal size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
     if (f->raw.isValid()) f->raw.setPixelSize(size * dpr);
@@ -83,6 +92,8 @@ const GlyphMasks::Mask& GlyphMasks::_mask(Face& face, uint32_t glyph, int phase)
     const uint32_t key = glyph * PHASES + static_cast<uint32_t>(phase);
     if (const auto it = face.masks.find(key); it != face.masks.end()) return it->second;
     Mask& m = face.masks[key];
+    // Loading a glyph's outline from the font costs more than rasterising it: it is loaded once
+    // for all its quarter-pixel positions.
     auto known = face.paths.find(glyph);
     if (known == face.paths.end())
         known = face.paths.emplace(glyph, face.raw.pathForGlyph(glyph)).first;
@@ -97,6 +108,7 @@ const GlyphMasks::Mask& GlyphMasks::_mask(Face& face, uint32_t glyph, int phase)
         const QPen pen(Qt::black, face.outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         m.stroke = coverage(path, bounds, &pen);
     }
+    ++masks_made_;
     return m;
 }
 
@@ -116,9 +128,49 @@ void GlyphMasks::_load_paths(Face& face, size_t count) {
         face.paths.emplace(missing_[i], std::move(loaded[i]));
 }
 
+GlyphMasks::Shade& GlyphMasks::_shade(QColor color, QColor outline_color) {
+    const quint64 ck = color.rgba64(), ok = outline_color.rgba64();
+    for (auto it = shades_.begin(); it != shades_.end(); ++it) {
+        if (it->color == ck && it->outline == ok) {
+            std::rotate(it, it + 1, shades_.end());
+            return shades_.back();
+        }
+    }
+    if (shades_.size() < MAX_SHADES) {
+        shades_.emplace_back();
+        shades_.back().table = std::make_unique<QRgb[]>(256 * 256);
+    } else {
+        // The least recently used pair's table is reused.
+        std::rotate(shades_.begin(), shades_.begin() + 1, shades_.end());
+    }
+    Shade& s = shades_.back();
+    s.color = ck;
+    s.outline = ok;
+    s.ready.fill(false);
+    premul(color, s.fill_premul);
+    premul(outline_color, s.outline_premul);
+    return s;
+}
+
+void GlyphMasks::_fill_row(Shade& shade, int fill) {
+    // The glyphs over their outline, as a stroke of the whole text and then its fill would be.
+    const float* fc = shade.fill_premul;
+    const float* oc = shade.outline_premul;
+    const float fv = fill / 255.0f;
+    QRgb* row = shade.table.get() + static_cast<size_t>(fill) * 256;
+    for (int o = 0; o < 256; ++o) {
+        const float ov = (o / 255.0f) * (1 - fc[0] / 255 * fv);
+        const auto ch = [&](float a, float b) {
+            return static_cast<int>(std::min(255.0f, a * fv + b * ov + 0.5f));
+        };
+        row[o] = qRgba(ch(fc[1], oc[1]), ch(fc[2], oc[2]), ch(fc[3], oc[3]), ch(fc[0], oc[0]));
+    }
+    shade.ready[static_cast<size_t>(fill)] = true;
+}
+
 bool GlyphMasks::compose(QImage& image, QPointF pen, const QFont& font, qreal dpr,
-                         double outline_px, const QString& text, QColor color,
-                         QColor outline_color) {
+                         double outline_px, const QString& text, QColor color, QColor outline_color,
+                         ComposedRun* run) {
     if (image.format() != QImage::Format_ARGB32_Premultiplied) return false;
     Face& face = _face(font, dpr, std::max(0.0, outline_px));
     if (!face.raw.isValid()) return false;
@@ -129,17 +181,21 @@ bool GlyphMasks::compose(QImage& image, QPointF pen, const QFont& font, qreal dp
         return false;
     if (std::find(glyphs_.begin(), glyphs_.begin() + count, 0u) != glyphs_.begin() + count)
         return false;  // a character the font lacks: let the text engine find it another font
-    advances_.resize(static_cast<size_t>(count));
+    const auto n = static_cast<size_t>(count);
+    glyphs_.resize(n);
+    advances_.resize(n);
     face.raw.advancesForGlyphIndexes(glyphs_.data(), advances_.data(), count,
                                      QRawFont::KernedAdvances);
 
     // Where each glyph goes, and the bounds of all their masks.
-    placed_.resize(static_cast<size_t>(count));
-    phases_.resize(static_cast<size_t>(count));
+    placed_.resize(n);
+    phases_.resize(n);
+    boxes_.resize(n);
+    masks_.resize(n);
     const int baseline = static_cast<int>(std::lround(pen.y()));
     double x = pen.x();
     QRect bounds;
-    for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
+    for (size_t i = 0; i < n; ++i) {
         int whole = static_cast<int>(std::floor(x));
         int phase = static_cast<int>(std::lround((x - whole) * PHASES));
         if (phase == PHASES) {
@@ -150,41 +206,91 @@ bool GlyphMasks::compose(QImage& image, QPointF pen, const QFont& font, qreal dp
         phases_[i] = phase;
         x += advances_[i].x();
     }
-    _load_paths(face, static_cast<size_t>(count));
-    for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
+    _load_paths(face, n);
+    for (size_t i = 0; i < n; ++i) {
         const Mask& m = _mask(face, glyphs_[i], phases_[i]);
-        if (!m.fill.isNull()) bounds |= QRect(placed_[i] + m.offset, m.fill.size());
+        masks_[i] = &m;
+        boxes_[i] = m.fill.isNull() ? QRect() : QRect(placed_[i] + m.offset, m.fill.size());
+        bounds |= boxes_[i];
     }
-    bounds &= image.rect();
-    if (bounds.isEmpty()) return true;
+    const QRect area = image.rect();
+    bounds &= area;
 
-    const int w = bounds.width(), h = bounds.height();
-    const size_t area = static_cast<size_t>(w) * static_cast<size_t>(h);
-    fill_.assign(area, 0);
-    stroke_.assign(area, 0);
-    const bool outlined = face.outline > 0;
-    for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
-        const Mask& m = _mask(face, glyphs_[i], phases_[i]);
-        const QPoint at = placed_[i] + m.offset - bounds.topLeft();
-        lay(fill_, w, h, m.fill, at.x(), at.y());
-        if (outlined) lay(stroke_, w, h, m.stroke, at.x(), at.y());
-    }
-
-    // The glyphs over their outline, as a stroke of the whole text and then its fill would be.
-    const Premul fc = premul(color), oc = premul(outline_color);
-    for (int y = 0; y < h; ++y) {
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(bounds.top() + y)) + bounds.left();
-        const uint8_t* f = fill_.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
-        const uint8_t* o = stroke_.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
-        for (int i = 0; i < w; ++i) {
-            if ((f[i] | o[i]) == 0) continue;
-            const float fv = f[i] / 255.0f;
-            const float ov = (o[i] / 255.0f) * (1 - fc.a / 255 * fv);
-            const auto ch = [&](float a, float b) {
-                return static_cast<int>(std::min(255.0f, a * fv + b * ov + 0.5f));
-            };
-            out[i] = qRgba(ch(fc.r, oc.r), ch(fc.g, oc.g), ch(fc.b, oc.b), ch(fc.a, oc.a));
+    // The part to draw: everything, or where this text and the last one in the image differ.
+    // Glyphs before the first that differs (in index, place or position within its pixel) cover
+    // the same pixels as before, and so does anything their neighbours' masks do not reach.
+    const quint64 ck = color.rgba64(), ok = outline_color.rgba64();
+    QRect dirty;
+    size_t same = 0;
+    if (run != nullptr) {
+        if (run->face == face.serial && run->color == ck && run->outline == ok) {
+            const size_t m = std::min(n, run->glyphs.size());
+            while (same < m && run->glyphs[same] == glyphs_[same] &&
+                   run->placed[same] == placed_[same] && run->phases[same] == phases_[same])
+                ++same;
+        } else {
+            dirty = run->drawn;
         }
+        for (size_t i = same; i < run->boxes.size(); ++i)
+            dirty |= run->boxes[i];
+        dirty |= run->unknown;
+    }
+    for (size_t i = same; i < n; ++i)
+        dirty |= boxes_[i];
+    dirty &= area;
+
+    if (!dirty.isEmpty()) {
+        const int w = dirty.width(), h = dirty.height();
+        const size_t cells = static_cast<size_t>(w) * static_cast<size_t>(h);
+        fill_.assign(cells, 0);
+        stroke_.assign(cells, 0);
+        const bool outlined = face.outline > 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (!boxes_[i].intersects(dirty)) continue;
+            const Mask& m = *masks_[i];
+            const QPoint at = boxes_[i].topLeft() - dirty.topLeft();
+            lay(fill_, w, h, m.fill, at.x(), at.y());
+            if (outlined) lay(stroke_, w, h, m.stroke, at.x(), at.y());
+        }
+
+        // Each pair of coverages maps to one pixel through the colours' table. With a run the
+        // whole part is written, cleared where nothing covers it now.
+        Shade& shade = _shade(color, outline_color);
+        const QRgb* table = shade.table.get();
+        const bool clear = run != nullptr;
+        for (int y = 0; y < h; ++y) {
+            auto* out = reinterpret_cast<QRgb*>(image.scanLine(dirty.top() + y)) + dirty.left();
+            const uint8_t* f = fill_.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+            const uint8_t* o = stroke_.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+            int i = 0;
+            while (i < w) {
+                if (i + 8 <= w && zero8(f + i) && zero8(o + i)) {
+                    if (clear) std::memset(out + i, 0, 8 * sizeof(QRgb));
+                    i += 8;
+                    continue;
+                }
+                const int fv = f[i], ov = o[i];
+                if ((fv | ov) == 0) {
+                    if (clear) out[i] = 0;
+                } else {
+                    if (!shade.ready[static_cast<size_t>(fv)]) _fill_row(shade, fv);
+                    out[i] = table[fv * 256 + ov];
+                }
+                ++i;
+            }
+        }
+    }
+
+    if (run != nullptr) {
+        run->face = face.serial;
+        run->color = ck;
+        run->outline = ok;
+        run->glyphs.assign(glyphs_.begin(), glyphs_.end());
+        run->placed.assign(placed_.begin(), placed_.end());
+        run->phases.assign(phases_.begin(), phases_.end());
+        run->boxes.assign(boxes_.begin(), boxes_.end());
+        run->drawn = bounds;
+        run->unknown = QRect();
     }
     return true;
 }

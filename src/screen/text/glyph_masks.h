@@ -11,7 +11,10 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRawFont>
+#include <QRect>
+#include <QRgb>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -19,20 +22,51 @@
 
 namespace brassvale {
 
+// What a text composed into an image left there: the glyphs and where they went. Given back
+// with the next text composed into the same image, only the part where the two differ is drawn
+// again; a readout whose last digits tick over touches only those digits.
+struct ComposedRun {
+    uint64_t face = 0;               // the glyph masks' font it was composed with; 0 for none
+    quint64 color = 0, outline = 0;  // the colours, as QRgba64
+    std::vector<quint32> glyphs;
+    std::vector<QPoint> placed;  // each glyph's whole-pixel pen position
+    std::vector<int> phases;
+    std::vector<QRect> boxes;  // each glyph's mask in the image; empty for a space
+    QRect drawn;               // everything composed, within the image
+    QRect unknown;             // pixels drawn by other means, to be cleared first
+
+    // Forgets the glyphs; the image is then taken to hold what `area` covers.
+    void forget(QRect area) {
+        face = 0;
+        glyphs.clear();
+        placed.clear();
+        phases.clear();
+        boxes.clear();
+        drawn = QRect();
+        unknown = area;
+    }
+};
+
 class GlyphMasks {
   public:
     static constexpr int PHASES = 4;         // horizontal positions of a glyph per pixel
     static constexpr size_t MAX_FACES = 16;  // fonts kept; the least recently used goes first
+    static constexpr size_t MAX_SHADES = 6;  // colour pairs kept
 
-    // Draws text into image, which must be premultiplied ARGB32 and transparent where the text
-    // goes, in device pixels: the pen starts at pen (on the baseline), the outline outline_px
-    // wide (0 for none) in outline_color lies under the glyphs in color. font is sized in
-    // pixels of a screen with dpr device pixels per pixel. Draws nothing and returns false when
-    // the font lacks a character of text.
+    // Draws text into image, which must be premultiplied ARGB32, in device pixels: the pen
+    // starts at pen (on the baseline), the outline outline_px wide (0 for none) in
+    // outline_color lies under the glyphs in color. font is sized in pixels of a screen with dpr
+    // device pixels per pixel. With run, the image holds what run says and nothing else, and
+    // only the pixels where the new text differs from it are written (cleared or drawn); run
+    // then describes the new text. Without it, the image must be transparent where the text
+    // goes. Draws nothing and returns false when the font lacks a character of text.
     bool compose(QImage& image, QPointF pen, const QFont& font, qreal dpr, double outline_px,
-                 const QString& text, QColor color, QColor outline_color);
+                 const QString& text, QColor color, QColor outline_color,
+                 ComposedRun* run = nullptr);
 
     size_t faces() const { return faces_.size(); }
+    // How many glyph masks have been rasterised (for tests).
+    int masks_made() const { return masks_made_; }
 
   private:
     struct Mask {
@@ -44,24 +78,40 @@ class GlyphMasks {
         QFont font;
         qreal dpr = 1;
         double outline = 0;
+        uint64_t serial = 0;
         QRawFont raw;
         std::unordered_map<uint32_t, Mask> masks;  // by glyph index * PHASES + phase
         // Outlines by glyph index, loaded together for the glyphs a text lacks masks for.
         std::unordered_map<uint32_t, QPainterPath> paths;
+    };
+    // The pixel of each fill and outline coverage pair for two colours, worked out a row of
+    // fill coverage at a time as the rows are first needed.
+    struct Shade {
+        quint64 color = 0, outline = 0;               // as QRgba64
+        float fill_premul[4]{}, outline_premul[4]{};  // alpha, red, green, blue, 0 to 255
+        std::unique_ptr<QRgb[]> table;                // [fill * 256 + outline]
+        std::array<bool, 256> ready{};
     };
     // Loads the outlines of the text's glyphs that a mask is still to be made from.
     void _load_paths(Face& face, size_t count);
 
     Face& _face(const QFont& font, qreal dpr, double outline);
     const Mask& _mask(Face& face, uint32_t glyph, int phase);
+    Shade& _shade(QColor color, QColor outline_color);
+    static void _fill_row(Shade& shade, int fill);
 
     std::vector<std::unique_ptr<Face>> faces_;  // most recently used last
+    std::vector<Shade> shades_;                 // most recently used last
+    uint64_t next_serial_ = 1;
+    int masks_made_ = 0;
     // Scratch kept between texts.
     std::vector<quint32> glyphs_;
     std::vector<QPointF> advances_;
-    std::vector<QPoint> placed_;  // each glyph's whole-pixel pen position
+    std::vector<QPoint> placed_;
     std::vector<int> phases_;
-    std::vector<uint8_t> fill_, stroke_;  // the text's coverage over its bounds
+    std::vector<QRect> boxes_;
+    std::vector<const Mask*> masks_;
+    std::vector<uint8_t> fill_, stroke_;  // the coverage of the part being drawn
     std::vector<quint32> missing_;        // glyphs whose outlines are to be loaded
 };
 

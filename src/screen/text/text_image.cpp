@@ -39,17 +39,25 @@ void TextImage::render(const QString& text, QSizeF box_px, const TextLook& look,
             image_.devicePixelRatio() == dpr ? device.expandedTo(image_.size()) : device;
         image_ = QImage(grown, QImage::Format_ARGB32_Premultiplied);
         image_.setDevicePixelRatio(dpr);
+        image_.fill(Qt::transparent);
+        run_.forget(QRect());
     }
-    image_.fill(Qt::transparent);
 
     offset_ = QPointF(look.centered ? (box_px.width() - w) / 2 : -pad, (box_px.height() - h) / 2);
     const double x = pad;
     const double baseline = h / 2 + (metrics.ascent() - metrics.descent()) / 2;
 
+    // The pen starts at the same place in the picture for every text, so a new text composed
+    // from glyph masks redraws only where it differs from the last.
     if (look.glyphs != nullptr &&
         look.glyphs->compose(image_, QPointF(x, baseline) * dpr, look.font, dpr, outline * dpr,
-                             shown, look.color, look.outline))
+                             shown, look.color, look.outline, &run_)) {
+        drawn_ = run_.drawn;
         return;
+    }
+    image_.fill(Qt::transparent);
+    run_.forget(image_.rect());
+    drawn_ = image_.rect();
     QPainter p(&image_);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
@@ -61,10 +69,13 @@ void TextImage::render(const QString& text, QSizeF box_px, const TextLook& look,
 }
 
 void TextImage::draw(QPainter& painter, QPointF top_left) const {
-    if (text_.isEmpty() || image_.isNull()) return;
+    if (text_.isEmpty() || image_.isNull() || drawn_.isEmpty()) return;
     // On whole pixels the image is copied as it is: sharper, and cheaper for the raster engine.
+    // Only the part the text covers is copied; the rest is transparent.
     const QPointF at = top_left + offset_;
-    painter.drawImage(QPointF(std::round(at.x()), std::round(at.y())), image_);
+    const QPointF whole(std::round(at.x()), std::round(at.y()));
+    painter.drawImage(whole + QPointF(drawn_.topLeft()) / image_.devicePixelRatio(), image_,
+                      QRectF(drawn_));
 }
 
 void TextImage::clear() {

@@ -6,14 +6,15 @@
 #include <QFont>
 #include <QImage>
 #include <QPointF>
+#include <QRect>
 #include <QSizeF>
 #include <QString>
+
+#include "screen/text/glyph_masks.h"
 
 class QPainter;
 
 namespace brassvale {
-
-class GlyphMasks;
 
 struct TextLook {
     QFont font;
@@ -44,7 +45,9 @@ class TextImage {
 
   private:
     QImage image_;
-    QPointF offset_;  // the image's top left from the box's top left, pixels
+    QPointF offset_;   // the image's top left from the box's top left, pixels
+    ComposedRun run_;  // what the glyph masks last left in the image
+    QRect drawn_;      // the part of the image that may be other than transparent
     QString text_;
     QColor color_;
     double text_width_ = 0;

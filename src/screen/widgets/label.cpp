@@ -1,10 +1,17 @@
 #include "screen/widgets/label.h"
 
+#include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "screen/text/glyph_masks.h"
 
@@ -20,6 +27,49 @@ GlyphMasks& label_glyphs() {
 
 bool same(Rgba a, Rgba b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+using Advances = std::array<int, 256>;
+
+// The advances of a font's first 256 characters, measured as they are first asked for and
+// shared by every label of that font (the screen's thread only). A few fonts are remembered;
+// a label keeps its own table alive while it uses it.
+std::shared_ptr<Advances> advances_of(const QFont& font) {
+    static std::vector<std::pair<QFont, std::shared_ptr<Advances>>> known;
+    constexpr size_t KEPT = 24;
+    for (auto it = known.begin(); it != known.end(); ++it) {
+        if (it->first == font) {
+            std::rotate(it, it + 1, known.end());
+            return known.back().second;
+        }
+    }
+    if (known.size() >= KEPT) known.erase(known.begin());
+    auto table = std::make_shared<Advances>();
+    table->fill(-1);
+    known.emplace_back(font, table);
+    return table;
+}
+
+// The bounds of what is not transparent in a premultiplied image.
+QRect covered(const QImage& image) {
+    int top = image.height(), bottom = -1, left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int first = -1, last = -1;
+        for (int x = 0; x < image.width(); ++x) {
+            if (row[x] != 0) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        }
+        if (first < 0) continue;
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    if (bottom < 0) return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 }  // namespace
@@ -90,31 +140,48 @@ void Label::keep_size() {
 void Label::fit_steady(bool allow_shrink) {
     const QMargins m = contentsMargins();
     const QFontMetrics fm(font());
-    // Summed per character: the advances of single characters are cached by the font, where
-    // measuring the whole text would shape it again every frame. Kerning only narrows it. Every
-    // digit counts as wide as the widest, so that a number ticking over keeps its box and only
-    // a longer one widens it.
+    // Summed per character, from the advances kept for the font: measuring the whole text would
+    // shape it again every frame. Kerning only narrows it. Every digit counts as wide as the
+    // widest, so that a number ticking over keeps its box and only a longer one widens it.
+    if (!advances_) advances_ = advances_of(font());
+    Advances& known = *advances_;
+    const auto advance_of = [&](QChar c) {
+        if (c.unicode() >= known.size()) return fm.horizontalAdvance(c);
+        int& a = known[c.unicode()];
+        if (a < 0) a = fm.horizontalAdvance(c);
+        return a;
+    };
     if (widest_digit_ < 0)
         for (char d = '0'; d <= '9'; ++d)
-            widest_digit_ = std::max(widest_digit_, fm.horizontalAdvance(QLatin1Char(d)));
+            widest_digit_ = std::max(widest_digit_, advance_of(QLatin1Char(d)));
     int advance = 0;
     for (const QChar c : text())
-        advance += c.isDigit() ? widest_digit_ : fm.horizontalAdvance(c);
+        advance += c.isDigit() ? widest_digit_ : advance_of(c);
     const int w = advance + m.left() + m.right() + 2;
     // A row's line keeps the height the layout gave it as a plain label (the bounds of one
     // line, which no text changes); a header readout has the font's height.
-    const int line_h =
-        steady_ == Steady::AsLabel
-            ? fm.boundingRect(
-                    0, 0, 1 << 20, 2000,
-                    static_cast<int>(alignment() & ~(Qt::AlignVCenter | Qt::AlignHCenter)),
-                    QStringLiteral("0"))
-                  .height()
-            : fm.height();
+    const int flags = static_cast<int>(alignment() & ~(Qt::AlignVCenter | Qt::AlignHCenter));
+    if (steady_ == Steady::AsLabel && (line_height_ < 0 || line_flags_ != flags)) {
+        line_height_ = fm.boundingRect(0, 0, 1 << 20, 2000, flags, QStringLiteral("0")).height();
+        line_flags_ = flags;
+    }
+    const int line_h = steady_ == Steady::AsLabel ? line_height_ : fm.height();
     const int h = line_h + m.top() + m.bottom();
     // A fixed size keeps the layout from being asked again when only the text changes.
     if (allow_shrink || w > maximumWidth() || maximumWidth() != minimumWidth()) setFixedWidth(w);
     if (h != maximumHeight() || h != minimumHeight()) setFixedHeight(h);
+}
+
+void Label::changeEvent(QEvent* e) {
+    // Measures kept for the font are the old font's.
+    if (e->type() == QEvent::FontChange) forget_measures();
+    QLabel::changeEvent(e);
+}
+
+void Label::forget_measures() {
+    widest_digit_ = -1;
+    line_height_ = -1;
+    advances_.reset();
 }
 
 int Label::heightForWidth(int width) const {
@@ -138,7 +205,7 @@ int Label::heightForWidth(int width) const {
 
 void Label::apply_units() {
     setFont(unit_font(units_, size_, bold_));
-    widest_digit_ = -1;
+    forget_measures();
     // Room for the outline, so that it is not clipped at the label's edges.
     const int o = outline_ > 0 ? units_.px(outline_) : 0;
     setContentsMargins(o, 0, o, 0);
@@ -156,24 +223,96 @@ QString Label::cut_text(int width) const {
 }
 
 void Label::paintEvent(QPaintEvent* e) {
-    if (outline_ <= 0 && !cut_) {
-        QLabel::paintEvent(e);
+    if (outline_ > 0) {
+        QPainter p(this);
+        // One line of outlined text is a picture, made once per text: a readout rewritten every
+        // frame costs a few byte loops, and a repaint of an unchanged one a copy.
+        if (paint_outlined_line(p)) return;
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setFont(font());
+        const QRect r = contentsRect();
+        paint_outlined_layout(p, cut_ && !wordWrap() ? cut_text(r.width()) : text());
         return;
     }
+    // A text without an outline is drawn directly the first time it is painted in a new look,
+    // so that one that changes on every refresh costs nothing more; painted again unchanged (a
+    // neighbour's repaint, a scroll), it is drawn once into a picture that is copied from then
+    // on, where laying it out, shaping and drawing its glyphs cost about 100 k instructions.
+    PlainLook look = plain_look();
+    if (!(look == plain_look_)) {
+        plain_look_ = std::move(look);
+        plain_made_ = false;
+        if (cut_) {
+            QPainter p(this);
+            paint_cut(p);
+        } else {
+            QLabel::paintEvent(e);
+        }
+        return;
+    }
+    if (!plain_made_) make_plain_picture(plain_look_.dpr);
+    if (plain_drawn_.isEmpty()) return;
     QPainter p(this);
-    // One line of outlined text is a picture, made once per text: a readout rewritten every
-    // frame costs a few byte loops, and a repaint of an unchanged one a copy.
-    if (outline_ > 0 && paint_outlined_line(p)) return;
+    p.drawImage(QPointF(plain_drawn_.topLeft()) / plain_look_.dpr, plain_, QRectF(plain_drawn_));
+}
+
+Label::PlainLook Label::plain_look() const {
+    PlainLook look;
+    look.text = text();
+    look.size = size();
+    look.contents = contentsRect();
+    look.font = font();
+    look.color = palette().brush(foregroundRole()).color().rgba64();
+    look.own_color = qcolor(color_).rgba64();
+    look.dpr = devicePixelRatioF();
+    look.flags = static_cast<int>(alignment()) | (wordWrap() ? 1 << 16 : 0) | (cut_ ? 1 << 17 : 0) |
+                 (isEnabled() ? 1 << 18 : 0) | (layoutDirection() == Qt::RightToLeft ? 1 << 19 : 0);
+    look.kept_tail = kept_tail_;
+    return look;
+}
+
+void Label::make_plain_picture(qreal dpr) {
+    const QSize device(static_cast<int>(std::ceil(width() * dpr)),
+                       static_cast<int>(std::ceil(height() * dpr)));
+    if (plain_.size() != device || plain_.devicePixelRatio() != dpr) {
+        plain_ = QImage(device, QImage::Format_ARGB32_Premultiplied);
+        plain_.setDevicePixelRatio(dpr);
+    }
+    plain_.fill(Qt::transparent);
+    {
+        QPainter p(&plain_);
+        if (cut_)
+            paint_cut(p);
+        else
+            paint_plain(p);
+    }
+    plain_drawn_ = covered(plain_);
+    plain_made_ = true;
+    ++plain_pictures_;
+}
+
+void Label::paint_plain(QPainter& p) {
+    // As the plain label draws its text (no margin, indent or frame, plain text).
+    QStyleOption opt;
+    opt.initFrom(this);
+    const Qt::LayoutDirection direction =
+        text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const int align = static_cast<int>(QStyle::visualAlignment(
+        direction, Qt::Alignment(static_cast<int>(alignment()) | Qt::TextExpandTabs |
+                                 (wordWrap() ? Qt::TextWordWrap : 0))));
+    const int flags = align | (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight
+                                                            : Qt::TextForceRightToLeft);
+    p.setFont(font());
+    style()->drawItemText(&p, contentsRect(), flags, opt.palette, isEnabled(), text(),
+                          foregroundRole());
+}
+
+void Label::paint_cut(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setFont(font());
     const QRect r = contentsRect();
-    const QString shown = cut_ && !wordWrap() ? cut_text(r.width()) : text();
-    if (outline_ <= 0) {
-        p.setPen(qcolor(color_));
-        p.drawText(r, static_cast<int>(alignment()), shown);
-        return;
-    }
-    paint_outlined_layout(p, shown);
+    p.setPen(qcolor(color_));
+    p.drawText(r, static_cast<int>(alignment()), wordWrap() ? text() : cut_text(r.width()));
 }
 
 bool Label::paint_outlined_line(QPainter& p) {

@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -48,12 +49,34 @@ class Label : public QLabel, public UnitSized {
     int height_layouts() const { return height_layouts_; }
     // How many times the outlined line's picture has been made (for tests).
     int outline_pictures() const { return outline_pictures_; }
+    // How many times a text without an outline has been drawn into its picture (for tests).
+    int plain_pictures() const { return plain_pictures_; }
 
   protected:
     void paintEvent(QPaintEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
   private:
+    // What a text without an outline looks like: its picture is kept while this stays the same.
+    struct PlainLook {
+        QString text;
+        QSize size;
+        QRect contents;
+        QFont font;
+        quint64 color = 0, own_color = 0;  // the palette's and the label's, as QRgba64
+        qreal dpr = 0;
+        int flags = 0;  // alignment, wrapping, cutting, enabled
+        int kept_tail = 0;
+        bool operator==(const PlainLook&) const = default;
+    };
+    PlainLook plain_look() const;
+    // Draws a text without an outline as the label always has: as a plain label, or cut.
+    void paint_plain(QPainter& p);
+    void paint_cut(QPainter& p);
+    // Makes the picture of a text without an outline and finds the part it covers.
+    void make_plain_picture(qreal dpr);
     void fit_steady(bool allow_shrink);
+    void forget_measures();
     // Draws a one-line outlined text from its picture, made again only when the text, its look
     // or its box changed; false when the text is not one that the picture can show.
     bool paint_outlined_line(QPainter& p);
@@ -70,6 +93,10 @@ class Label : public QLabel, public UnitSized {
     enum class Steady { No, FontHeight, AsLabel };
     Steady steady_ = Steady::No;
     int widest_digit_ = -1;  // advance of the font's widest digit; -1 until measured
+    int line_height_ = -1;   // height of one line of the font, as a row's line has it
+    int line_flags_ = 0;     // the alignment it was measured with
+    // Advances of the font's first 256 characters, shared by the labels of that font.
+    std::shared_ptr<std::array<int, 256>> advances_;
     std::string last_;
     // The outlined line as last drawn, and what it was drawn from.
     TextImage outlined_;
@@ -81,6 +108,12 @@ class Label : public QLabel, public UnitSized {
     double outlined_width_ = -1;
     Qt::Alignment outlined_align_;
     int outline_pictures_ = 0;
+    // A text without an outline, drawn once into a picture that later repaints copy.
+    PlainLook plain_look_;
+    bool plain_made_ = false;  // the picture shows plain_look_
+    QImage plain_;
+    QRect plain_drawn_;  // the part of the picture the text covers, device pixels
+    int plain_pictures_ = 0;
     // The last heights for widths given, and what they were worked out from.
     struct HeightForWidth {
         int width = -1;

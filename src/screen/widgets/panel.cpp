@@ -1,7 +1,9 @@
 #include "screen/widgets/panel.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <cmath>
 
 namespace brassvale {
 
@@ -32,9 +34,18 @@ void Panel::apply_units() {
     setContentsMargins(mx, my, mx, my);
 }
 
-void Panel::paintEvent(QPaintEvent*) {
+void Panel::paintEvent(QPaintEvent* e) {
     if (!look_) return;
     QPainter p(this);
+    // A child's repaint (a label whose text changed) asks for the part under it alone: inside
+    // the fill that is one colour, where rasterising the whole rounded outline to paint it
+    // costs about 60 k instructions.
+    const QRect part = e->region().boundingRect();
+    const qreal dpr = devicePixelRatioF();
+    if (scale_ == 1 && dpr == std::floor(dpr) && inside_fill(rect(), *look_, units_, part)) {
+        p.fillRect(part, qcolor(look_->fill));
+        return;
+    }
     if (scale_ != 1) {
         const QPointF c = QRectF(rect()).center();
         p.translate(c);

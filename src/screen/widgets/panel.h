@@ -23,7 +23,7 @@ class Panel : public QFrame, public UnitSized {
     void apply_units() override;
 
   protected:
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
 
   private:

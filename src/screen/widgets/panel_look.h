@@ -27,4 +27,10 @@ using Look = std::shared_ptr<const PanelLook>;
 // Paints a look into rect (pixels).
 void paint_look(QPainter& p, const QRectF& rect, const PanelLook& look, const LayoutUnits& units);
 
+// Whether part (pixels) lies wholly inside the fill of the look painted into rect, a pixel clear
+// of its rounded corners and of its border: there, painting the look only blends its fill
+// colour over every pixel, as filling part with that colour does.
+bool inside_fill(const QRectF& rect, const PanelLook& look, const LayoutUnits& units,
+                 const QRect& part);
+
 }  // namespace brassvale

@@ -8,14 +8,109 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPen>
 #include <QRawFont>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "screen/art/art_resources.h"
 #include "screen/text/text_image.h"
 
 namespace brassvale {
 namespace {
+
+// A text composed the plain way, every glyph rasterised and laid over a buffer of the text's
+// bounds and mapped to colours pixel by pixel, into a transparent image: what the kept masks,
+// the colour tables and redrawing only a changed part must give to the byte.
+QImage composed_plainly(QSize size, QPointF pen, const QFont& font, double outline,
+                        const QString& text, QColor color, QColor outline_color) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QRawFont raw = QRawFont::fromFont(font);
+    raw.setPixelSize(font.pixelSize());
+    const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
+    struct Laid {
+        QImage fill, stroke;
+        QPoint at;
+    };
+    std::vector<Laid> laid;
+    QRect bounds;
+    const int baseline = static_cast<int>(std::lround(pen.y()));
+    double x = pen.x();
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        int whole = static_cast<int>(std::floor(x));
+        int phase = static_cast<int>(std::lround((x - whole) * 4));
+        if (phase == 4) {
+            ++whole;
+            phase = 0;
+        }
+        x += advances[i].x();
+        QPainterPath path = raw.pathForGlyph(glyphs[i]);
+        if (path.isEmpty()) continue;
+        path.translate(phase / 4.0, 0);
+        const double grow = outline / 2 + 1;
+        const QRect box = path.boundingRect().adjusted(-grow, -grow, grow, grow).toAlignedRect();
+        const auto cover = [&](const QPen* stroke) {
+            QImage m(box.size(), QImage::Format_Alpha8);
+            m.fill(0);
+            QPainter p(&m);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.translate(-box.left(), -box.top());
+            if (stroke != nullptr)
+                p.strokePath(path, *stroke);
+            else
+                p.fillPath(path, Qt::black);
+            return m;
+        };
+        const QPen round(Qt::black, outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        laid.push_back({cover(nullptr), outline > 0 ? cover(&round) : QImage(),
+                        QPoint(whole, baseline) + box.topLeft()});
+        bounds |= QRect(laid.back().at, box.size());
+    }
+    bounds &= image.rect();
+    const int w = bounds.width(), h = bounds.height();
+    std::vector<int> f(static_cast<size_t>(w * h)), o(static_cast<size_t>(w * h));
+    const auto lay = [&](std::vector<int>& into, const QImage& m, QPoint at) {
+        if (m.isNull()) return;
+        for (int my = 0; my < m.height(); ++my)
+            for (int mx = 0; mx < m.width(); ++mx) {
+                const int bx = at.x() - bounds.left() + mx, by = at.y() - bounds.top() + my;
+                if (bx < 0 || by < 0 || bx >= w || by >= h) continue;
+                int& d = into[static_cast<size_t>(by * w + bx)];
+                const int ab = d * m.constScanLine(my)[mx] + 128;
+                d = d + m.constScanLine(my)[mx] - ((ab + (ab >> 8)) >> 8);
+            }
+    };
+    for (const Laid& l : laid) {
+        lay(f, l.fill, l.at);
+        lay(o, l.stroke, l.at);
+    }
+    const float fa = color.alphaF();
+    const float fc[4] = {fa * 255, color.redF() * fa * 255, color.greenF() * fa * 255,
+                         color.blueF() * fa * 255};
+    const float oa = outline_color.alphaF();
+    const float oc[4] = {oa * 255, outline_color.redF() * oa * 255,
+                         outline_color.greenF() * oa * 255, outline_color.blueF() * oa * 255};
+    for (int y = 0; y < h; ++y)
+        for (int i = 0; i < w; ++i) {
+            const int fi = f[static_cast<size_t>(y * w + i)],
+                      oi = o[static_cast<size_t>(y * w + i)];
+            if ((fi | oi) == 0) continue;
+            const float fv = fi / 255.0f;
+            const float ov = (oi / 255.0f) * (1 - fc[0] / 255 * fv);
+            const auto ch = [&](float a, float b) {
+                return static_cast<int>(std::min(255.0f, a * fv + b * ov + 0.5f));
+            };
+            image.setPixel(
+                bounds.left() + i, bounds.top() + y,
+                qRgba(ch(fc[1], oc[1]), ch(fc[2], oc[2]), ch(fc[3], oc[3]), ch(fc[0], oc[0])));
+        }
+    return image;
+}
 
 class GlyphMasksTest : public ::testing::Test {
   protected:
@@ -102,6 +197,65 @@ TEST_F(GlyphMasksTest, ACharacterTheFontLacksFallsBackToTheTextEngine) {
         clear.fill(Qt::transparent);
         return clear;
     }());
+}
+
+TEST_F(GlyphMasksTest, AReadoutRewrittenInPlaceMatchesTheTextComposedPlainly) {
+    // One image rewritten text after text, as a readout's is, redrawing only where the texts
+    // differ: after each it holds exactly what composing that text alone would give.
+    QImage image(360, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    ComposedRun run;
+    const QPointF pen(6.75, 42);
+    struct Step {
+        const char* text;
+        QColor color;
+        double outline;
+    };
+    const QColor gold(255, 208, 64), gem(120, 230, 255, 200);
+    const Step steps[] = {
+        {"12,345", gold, 4.8},
+        {"12,346", gold, 4.8},
+        {"12,399", gold, 4.8},
+        {"12,400", gold, 4.8},
+        {"9", gold, 4.8},
+        {"1,234,567", gold, 4.8},
+        {"1,234,567", gem, 4.8},
+        {"1.23M", gem, 4.8},
+        {"1.23M", gem, 0},
+        {"AVAWA 77", gem, 0},
+        {"COMBO x12   1.50x", gold, 6},
+        {"COMBO x13   1.52x", gold, 6},
+    };
+    for (const Step& step : steps) {
+        const QString text = QString::fromLatin1(step.text);
+        ASSERT_TRUE(glyphs.compose(image, pen, font, 1, step.outline, text, step.color,
+                                   QColor(20, 10, 5, 230), &run));
+        const QImage plain = composed_plainly(image.size(), pen, font, step.outline, text,
+                                              step.color, QColor(20, 10, 5, 230));
+        EXPECT_EQ(image, plain) << step.text << " outline " << step.outline;
+        // What it says it drew covers every pixel that is not transparent.
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x)
+                if (plain.pixel(x, y) != 0) {
+                    ASSERT_TRUE(run.drawn.contains(x, y)) << step.text;
+                }
+    }
+}
+
+TEST_F(GlyphMasksTest, AGlyphIsRasterisedOncePerPositionWithinItsPixel) {
+    QImage image(360, 60, QImage::Format_ARGB32_Premultiplied);
+    ComposedRun run;
+    image.fill(Qt::transparent);
+    ASSERT_TRUE(glyphs.compose(image, QPointF(4, 40), font, 1, 4, QStringLiteral("1111"), Qt::white,
+                               Qt::black, &run));
+    const int made = glyphs.masks_made();
+    EXPECT_GE(made, 1);
+    EXPECT_LE(made, GlyphMasks::PHASES);
+    // The same glyphs again, anywhere and in any order, make no new masks.
+    for (const char* text : {"11", "1111", "111"})
+        ASSERT_TRUE(glyphs.compose(image, QPointF(4, 40), font, 1, 4, QString::fromLatin1(text),
+                                   Qt::white, Qt::black, &run));
+    EXPECT_EQ(glyphs.masks_made(), made);
 }
 
 TEST_F(GlyphMasksTest, OnlyTheMostRecentFontsAreKept) {

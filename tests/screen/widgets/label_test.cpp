@@ -8,7 +8,10 @@
 #include <QImage>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "screen/art/art_resources.h"
@@ -100,6 +103,140 @@ TEST_F(OutlinedLabelTest, ACentredTextSitsInTheMiddleOfItsBox) {
         }
     ASSERT_GT(right, left);
     EXPECT_NEAR((left + right) / 2.0, image.width() / 2.0, 4.0);
+}
+
+TEST_F(OutlinedLabelTest, AReadoutRedrawnInPlaceLooksAsIfDrawnAfresh) {
+    for (const char* text : {"12,345", "12,346", "12,399", "9", "1,234,567", "1.23M"}) {
+        label->set_text_utf8(text);
+        const QImage redrawn = picture();
+        Label fresh(units, QString::fromLatin1(text), 50, C_GOLD, Qt::AlignLeft | Qt::AlignVCenter,
+                    &window);
+        fresh.set_outline(4);
+        fresh.setGeometry(label->geometry());
+        fresh.show();
+        EXPECT_EQ(redrawn, fresh.grab().toImage().convertToFormat(QImage::Format_RGB32)) << text;
+    }
+}
+
+// Texts without an outline: the first paint of a new look draws the text, a second makes its
+// picture, and later ones copy it.
+class PlainLabelTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        load_art_resources();
+        units.set_window_height(960);
+        window.resize(420, 160);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    Label* add(const QString& text, Qt::Alignment align, QSize size) {
+        auto* l = new Label(units, text, 19, C_MUTED, align, &window);
+        l->setGeometry(QRect(QPoint(4, 4), size));
+        l->show();
+        return l;
+    }
+
+    // The label painted over a dark background, as a panel under it would be.
+    static QImage shot(Label* l) {
+        QImage image(l->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(40, 30, 25));
+        l->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    }
+
+    LayoutUnits units;
+    QWidget window;
+};
+
+// Whether two pictures are the same but for where two glyphs' edges overlap: there, blending
+// them straight onto the background and into a picture first may round one level apart.
+::testing::AssertionResult alike(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return ::testing::AssertionFailure() << "sizes differ";
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (p == q) continue;
+            ++differing;
+            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q))});
+            if (d > 1)
+                return ::testing::AssertionFailure()
+                       << "pixel " << x << "," << y << " off by " << d;
+        }
+    if (differing > 4) return ::testing::AssertionFailure() << differing << " pixels differ";
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(PlainLabelTest, ThePictureLooksAsTheTextDrawnDirectly) {
+    struct Case {
+        const char* text;
+        Qt::Alignment align;
+        bool wrap, cut, bold;
+    };
+    const Case cases[] = {
+        {"Copper ore 1.23K (+4.5/s)", Qt::AlignLeft | Qt::AlignVCenter, false, false, false},
+        {"ingots 12,345   waiting for ore", Qt::AlignCenter, false, false, true},
+        {"Lv 12  (+3)", Qt::AlignRight | Qt::AlignVCenter, false, false, true},
+        {"Runed Hammer of the Deep Forge  13/40", Qt::AlignLeft | Qt::AlignVCenter, false, true,
+         true},
+        {"A stout dwarf with a pickaxe and a nose for gold, who never leaves a seam unworked.",
+         Qt::AlignLeft | Qt::AlignTop, true, false, false},
+    };
+    for (const Case& c : cases) {
+        Label* l = add(QString::fromUtf8(c.text), c.align, QSize(300, 120));
+        l->setWordWrap(c.wrap);
+        l->set_bold(c.bold);
+        if (c.cut) l->set_cut(true, 5);
+        const QImage direct = shot(l);
+        EXPECT_EQ(l->plain_pictures(), 0) << c.text;
+        const QImage pictured = shot(l);
+        EXPECT_EQ(l->plain_pictures(), 1) << c.text;
+        EXPECT_TRUE(alike(pictured, direct)) << c.text;
+        EXPECT_EQ(shot(l), pictured) << c.text;
+        EXPECT_EQ(l->plain_pictures(), 1) << c.text;
+        delete l;
+    }
+}
+
+TEST_F(PlainLabelTest, ANewTextColourOrBoxMakesThePictureAgain) {
+    Label* l =
+        add(QStringLiteral("Tin ore 12 (+1/s)"), Qt::AlignLeft | Qt::AlignVCenter, QSize(300, 40));
+    shot(l);
+    shot(l);
+    ASSERT_EQ(l->plain_pictures(), 1);
+    const auto changed = [&](const std::function<void()>& change) {
+        change();
+        const QImage direct = shot(l);
+        const int before = l->plain_pictures();
+        const QImage pictured = shot(l);
+        EXPECT_TRUE(alike(pictured, direct));
+        return l->plain_pictures() - before;
+    };
+    EXPECT_EQ(changed([&] { l->set_text_utf8("Tin ore 13 (+1/s)"); }), 1);
+    EXPECT_EQ(changed([&] { l->set_color(C_GOLD); }), 1);
+    EXPECT_EQ(changed([&] { l->resize(260, 40); }), 1);
+    EXPECT_EQ(changed([&] { l->set_size(24); }), 1);
+    // Nothing changed: the picture is copied.
+    EXPECT_EQ(changed([] {}), 0);
+    EXPECT_EQ(changed([&] { l->set_text_utf8("Tin ore 13 (+1/s)"); }), 0);
+}
+
+TEST_F(PlainLabelTest, ARowLineKeepsItsSizeAsItsNumbersTickOverAndFollowsItsFont) {
+    Label* l = add(QStringLiteral("ingots 10"), Qt::AlignLeft | Qt::AlignVCenter, QSize(10, 10));
+    l->keep_size();
+    const QSize first = l->size();
+    l->set_text_utf8("ingots 99");
+    EXPECT_EQ(l->size(), first);
+    l->set_text_utf8("ingots 1000");
+    EXPECT_GT(l->width(), first.width());
+    EXPECT_EQ(l->height(), first.height());
+    // A larger font measures anew.
+    l->set_size(30);
+    Label fresh(units, QStringLiteral("ingots 1000"), 30, C_MUTED);
+    fresh.keep_size();
+    EXPECT_EQ(l->size(), fresh.size());
 }
 
 TEST(WrappedLabel, HeightForAWidthFollowsTheTextTheFontAndTheWidth) {
