@@ -290,6 +290,7 @@ bool GlyphMasks::compose(QImage& image, QPointF pen, const QFont& font, qreal dp
         run->phases.assign(phases_.begin(), phases_.end());
         run->boxes.assign(boxes_.begin(), boxes_.end());
         run->drawn = bounds;
+        run->redrawn = dirty;
         run->unknown = QRect();
     }
     return true;

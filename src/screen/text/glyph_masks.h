@@ -33,6 +33,7 @@ struct ComposedRun {
     std::vector<int> phases;
     std::vector<QRect> boxes;  // each glyph's mask in the image; empty for a space
     QRect drawn;               // everything composed, within the image
+    QRect redrawn;             // the part the last text wrote
     QRect unknown;             // pixels drawn by other means, to be cleared first
 
     // Forgets the glyphs; the image is then taken to hold what `area` covers.
@@ -43,6 +44,7 @@ struct ComposedRun {
         phases.clear();
         boxes.clear();
         drawn = QRect();
+        redrawn = QRect();
         unknown = area;
     }
 };

@@ -11,12 +11,24 @@
 
 namespace brassvale {
 
+QRectF TextImage::placed(const QRect& part) const {
+    if (part.isEmpty()) return {};
+    const qreal dpr = image_.devicePixelRatio();
+    return QRectF(
+        QPointF(std::round(offset_.x()), std::round(offset_.y())) + QPointF(part.topLeft()) / dpr,
+        QSizeF(part.size()) / dpr);
+}
+
 void TextImage::render(const QString& text, QSizeF box_px, const TextLook& look, qreal dpr) {
+    const QRectF before = on_screen();
+    const QPointF offset_before = offset_;
+    const bool was_shown = !text_.isEmpty();
     text_ = text;
     color_ = look.color;
     if (text.isEmpty()) {
         text_.clear();
         text_width_ = 0;
+        changed_ = before;
         return;
     }
     const QFontMetricsF metrics(look.font);
@@ -33,6 +45,7 @@ void TextImage::render(const QString& text, QSizeF box_px, const TextLook& look,
     const QSize device(static_cast<int>(std::ceil(w * dpr)), static_cast<int>(std::ceil(h * dpr)));
     // The picture only ever grows, so a text rewritten every frame draws into the same memory;
     // whatever of it the text does not cover stays transparent.
+    bool regrown = false;
     if (image_.width() < device.width() || image_.height() < device.height() ||
         image_.devicePixelRatio() != dpr) {
         const QSize grown =
@@ -41,6 +54,8 @@ void TextImage::render(const QString& text, QSizeF box_px, const TextLook& look,
         image_.setDevicePixelRatio(dpr);
         image_.fill(Qt::transparent);
         run_.forget(QRect());
+        drawn_ = QRect();
+        regrown = true;
     }
 
     offset_ = QPointF(look.centered ? (box_px.width() - w) / 2 : -pad, (box_px.height() - h) / 2);
@@ -53,11 +68,15 @@ void TextImage::render(const QString& text, QSizeF box_px, const TextLook& look,
         look.glyphs->compose(image_, QPointF(x, baseline) * dpr, look.font, dpr, outline * dpr,
                              shown, look.color, look.outline, &run_)) {
         drawn_ = run_.drawn;
+        // Where the picture stayed in place, only what the glyph masks redrew changed.
+        changed_ = was_shown && !regrown && offset_ == offset_before ? placed(run_.redrawn)
+                                                                     : before | on_screen();
         return;
     }
     image_.fill(Qt::transparent);
     run_.forget(image_.rect());
     drawn_ = image_.rect();
+    changed_ = before | on_screen();
     QPainter p(&image_);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;

@@ -42,12 +42,19 @@ class TextImage {
     QColor color() const { return color_; }
     // Width in pixels of the text itself, without the outline.
     double text_width() const { return text_width_; }
+    // The part of the box (pixels) where the last render may have changed what draw() shows.
+    QRectF changed() const { return changed_; }
 
   private:
+    // Where draw() puts a part of the image, from the box's top left, pixels.
+    QRectF placed(const QRect& part) const;
+    QRectF on_screen() const { return text_.isEmpty() ? QRectF() : placed(drawn_); }
+
     QImage image_;
     QPointF offset_;   // the image's top left from the box's top left, pixels
     ComposedRun run_;  // what the glyph masks last left in the image
     QRect drawn_;      // the part of the image that may be other than transparent
+    QRectF changed_;
     QString text_;
     QColor color_;
     double text_width_ = 0;

@@ -122,8 +122,30 @@ void Label::set_cut(bool cut, int kept_tail) {
 bool Label::set_text_utf8(std::string_view text) {
     if (text == last_) return false;
     last_.assign(text);
-    setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    if (steady_ != Steady::No) fit_steady(false);
+    const QString t = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    // A readout's outlined line whose box keeps its size is redrawn at once, and only the part
+    // where its glyphs changed is repainted: QLabel would repaint its whole box, and the panel
+    // under it. Updates are held back by the attribute alone, as switching them back on with
+    // setUpdatesEnabled repaints everything.
+    const bool narrow = outline_ > 0 && steady_ != Steady::No && outline_pictures_ > 0 &&
+                        isVisible() && updatesEnabled() && !t.contains(QLatin1Char('\n'));
+    if (!narrow) {
+        setText(t);
+        if (steady_ != Steady::No) fit_steady(false);
+        return true;
+    }
+    const QSize before = size();
+    setAttribute(Qt::WA_UpdatesDisabled, true);
+    setText(t);
+    setAttribute(Qt::WA_UpdatesDisabled, false);
+    fit_steady(false);
+    if (size() != before || !outlined_line() || !refresh_outlined_line()) {
+        update();
+        return true;
+    }
+    const QRectF changed = outlined_.changed();
+    if (!changed.isEmpty())
+        update(changed.translated(contentsRect().topLeft()).toAlignedRect().adjusted(-1, -1, 1, 1));
     return true;
 }
 
@@ -315,37 +337,46 @@ void Label::paint_cut(QPainter& p) {
     p.drawText(r, static_cast<int>(alignment()), wordWrap() ? text() : cut_text(r.width()));
 }
 
-bool Label::paint_outlined_line(QPainter& p) {
+bool Label::outlined_line() const {
     const Qt::Alignment h = alignment() & Qt::AlignHorizontal_Mask;
     const Qt::Alignment v = alignment() & Qt::AlignVertical_Mask;
-    if (wordWrap() || (h != Qt::AlignLeft && h != Qt::AlignHCenter) || v != Qt::AlignVCenter ||
-        text().contains(QLatin1Char('\n')))
-        return false;
+    return !wordWrap() && (h == Qt::AlignLeft || h == Qt::AlignHCenter) && v == Qt::AlignVCenter &&
+           !text().contains(QLatin1Char('\n'));
+}
+
+bool Label::refresh_outlined_line() {
+    const Qt::Alignment h = alignment() & Qt::AlignHorizontal_Mask;
     const QRect r = contentsRect();
     const qreal dpr = devicePixelRatioF();
     const double width = units_.pxf(outline_);
-    if (text() != outlined_source_ || r.size() != outlined_box_ || font() != outlined_font_ ||
-        !same(color_, outlined_color_) || dpr != outlined_dpr_ || width != outlined_width_ ||
-        h != outlined_align_) {
-        outlined_align_ = h;
-        outlined_source_ = text();
-        outlined_box_ = r.size();
-        outlined_font_ = font();
-        outlined_color_ = color_;
-        outlined_dpr_ = dpr;
-        outlined_width_ = width;
-        const QString shown = cut_ ? cut_text(r.width()) : text();
-        TextLook look;
-        look.font = font();
-        look.color = qcolor(color_);
-        look.outline = qcolor(C_OUTLINE);
-        look.outline_px = width;
-        look.centered = h == Qt::AlignHCenter;
-        look.glyphs = &label_glyphs();
-        outlined_.render(shown, QSizeF(r.size()), look, dpr);
-        ++outline_pictures_;
-    }
-    outlined_.draw(p, QPointF(r.topLeft()));
+    if (text() == outlined_source_ && r.size() == outlined_box_ && font() == outlined_font_ &&
+        same(color_, outlined_color_) && dpr == outlined_dpr_ && width == outlined_width_ &&
+        h == outlined_align_)
+        return false;
+    outlined_align_ = h;
+    outlined_source_ = text();
+    outlined_box_ = r.size();
+    outlined_font_ = font();
+    outlined_color_ = color_;
+    outlined_dpr_ = dpr;
+    outlined_width_ = width;
+    const QString shown = cut_ ? cut_text(r.width()) : text();
+    TextLook look;
+    look.font = font();
+    look.color = qcolor(color_);
+    look.outline = qcolor(C_OUTLINE);
+    look.outline_px = width;
+    look.centered = h == Qt::AlignHCenter;
+    look.glyphs = &label_glyphs();
+    outlined_.render(shown, QSizeF(r.size()), look, dpr);
+    ++outline_pictures_;
+    return true;
+}
+
+bool Label::paint_outlined_line(QPainter& p) {
+    if (!outlined_line()) return false;
+    refresh_outlined_line();
+    outlined_.draw(p, QPointF(contentsRect().topLeft()));
     return true;
 }
 

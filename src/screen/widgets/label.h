@@ -80,6 +80,10 @@ class Label : public QLabel, public UnitSized {
     // Draws a one-line outlined text from its picture, made again only when the text, its look
     // or its box changed; false when the text is not one that the picture can show.
     bool paint_outlined_line(QPainter& p);
+    // Whether the text is one outlined line the picture can show.
+    bool outlined_line() const;
+    // Makes the outlined line's picture again if what it is drawn from changed; returns whether.
+    bool refresh_outlined_line();
     void paint_outlined_layout(QPainter& p, const QString& shown);
     // The text cut to width, keeping its tail.
     QString cut_text(int width) const;

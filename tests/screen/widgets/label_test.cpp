@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
@@ -116,6 +118,41 @@ TEST_F(OutlinedLabelTest, AReadoutRedrawnInPlaceLooksAsIfDrawnAfresh) {
         fresh.show();
         EXPECT_EQ(redrawn, fresh.grab().toImage().convertToFormat(QImage::Format_RGB32)) << text;
     }
+}
+
+// Collects the regions a widget is asked to paint.
+class PaintSpy : public QObject {
+  public:
+    QRegion region;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
+TEST_F(OutlinedLabelTest, AReadoutRepaintsOnlyWhereItsGlyphsChanged) {
+    label->set_steady(true);
+    label->set_text_utf8("12,345");
+    label->repaint();
+    PaintSpy spy;
+    label->installEventFilter(&spy);
+    label->set_text_utf8("12,346");
+    QTest::qWait(20);
+    ASSERT_FALSE(spy.region.isEmpty());
+    const QRect asked = spy.region.boundingRect();
+    EXPECT_LT(asked.width(), label->width() / 2);
+    EXPECT_GT(asked.left(), label->width() / 3);
+    // A text of another length repaints what it covers.
+    spy.region = QRegion();
+    label->set_text_utf8("9");
+    QTest::qWait(20);
+    EXPECT_LT(spy.region.boundingRect().left(), label->width() / 4);
+    label->removeEventFilter(&spy);
+    Label fresh(units, QStringLiteral("9"), 50, C_GOLD, Qt::AlignLeft | Qt::AlignVCenter, &window);
+    fresh.set_outline(4);
+    fresh.setGeometry(label->geometry());
+    fresh.show();
+    EXPECT_EQ(picture(), fresh.grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 // Texts without an outline: the first paint of a new look draws the text, a second makes its
