@@ -3,6 +3,7 @@
 #include "screen/stage/anvil_stage.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointingDevice>
@@ -61,6 +62,7 @@ AnvilStage::AnvilStage(Game& game, Sfx& sfx, Vibrator& vibrator, const Icons& ic
     swing_->setStartValue(HAMMER_HIT);
     swing_->setEndValue(HAMMER_REST);
     goal_source_ = HINT;
+    shown_.hammer_step = hammer_step(HAMMER_REST);
     apply_units();
     _update_hammer_sprite();
 }
@@ -84,6 +86,7 @@ void AnvilStage::apply_units() {
         setFixedHeight(units_.px(HEIGHT));
     }
     art_dpr_ = 0;
+    paint_all_ = true;
     _forget_backdrop();
     applied_tint_.reset();
     // Readout texts are drawn again for the new size on the next frame.
@@ -137,22 +140,21 @@ TextLook AnvilStage::_outlined(int size, Rgba color, double outline) {
 
 void AnvilStage::tick(double delta) {
     _refresh_dpr();
-    double heat = 0;
-    if (game_.combo > 1) {
-        const double top = static_cast<double>(std::max<int64_t>(1, game_.combo_max()));
-        heat = std::clamp(static_cast<double>(game_.combo) / top, 0.0, 1.0);
-    }
+    const double heat = _heat();
     _update_combo(heat);
     anvil_tint_ = blended(TINT_REST, TINT_HEAT, heat);
+    // The picture warms in steps of heat, so that a combo that grows on every strike tints it
+    // again only every few strikes; a step is too small to see.
+    picture_tint_ = blended(TINT_REST, TINT_HEAT, std::round(heat * TINT_STEPS) / TINT_STEPS);
     if (game_.hot_iron_t > 0) {
         _update_hot_iron();
         anvil_tint_ = TINT_HOT_IRON;
+        picture_tint_ = TINT_HOT_IRON;
     } else {
         hot_showing_ = false;
     }
     // The tint reaches the anvil's picture when the stage is next painted.
-    // A running combo keeps the anvil glowing.
-    if (glow_->value() < 0.12 * heat) glow_->set_value(0.12 * heat);
+    _keep_combo_glow();
     _update_ring();
     if (tally_ != nullptr) {
         tally_t_ -= delta;
@@ -162,11 +164,16 @@ void AnvilStage::tick(double delta) {
     _request_repaint();
 }
 
-bool AnvilStage::_busy() const {
-    return glow_->value() > 0 || anvil_scale_->value() != QPointF(1, 1) ||
-           hammer_rotation_->value() != HAMMER_REST || sparks_.alive() > 0 || sprite_->visible() ||
-           banner_->running() || combo_showing_ || hot_showing_ ||
-           std::any_of(floats_.begin(), floats_.end(), [](const auto& f) { return f->live(); });
+double AnvilStage::_heat() const {
+    if (game_.combo <= 1) return 0;
+    const double top = static_cast<double>(std::max<int64_t>(1, game_.combo_max()));
+    return std::clamp(static_cast<double>(game_.combo) / top, 0.0, 1.0);
+}
+
+void AnvilStage::_keep_combo_glow() {
+    // A running combo keeps the anvil glowing.
+    const double floor = 0.12 * _heat();
+    if (glow_->value() < floor) glow_->set_value(floor);
 }
 
 QRegion AnvilStage::_band_region(double radius, double band) const {
@@ -215,19 +222,14 @@ QRegion AnvilStage::_ring_region() const {
 }
 
 void AnvilStage::_request_repaint() {
-    // While anything but the ring moves, the whole stage is painted again, and once more after
-    // it settles. A stage left alone changes only where the ring was and now is (and the rim,
-    // when its look changes), which is much less to paint than the whole stage.
-    const bool busy = _busy();
-    if (busy || busy_last_) {
-        update();
-    } else {
-        update(ring_painted_);
-        update(ring_region_);
-        if (ring_perfect_ != rim_painted_perfect_ || ring_band_ != rim_painted_band_)
-            update(_band_region(RING_R, std::max(ring_band_, rim_painted_band_) + 2));
-    }
-    busy_last_ = busy;
+    // Each moving piece asks for where it was and now is; the ring changes only where it was
+    // and now is (and the rim, when its look changes), which is much less to paint than the
+    // whole stage.
+    if (_show_pieces()) return;
+    update(ring_painted_);
+    update(ring_region_);
+    if (ring_perfect_ != rim_painted_perfect_ || ring_band_ != rim_painted_band_)
+        update(_band_region(RING_R, std::max(ring_band_, rim_painted_band_) + 2));
 }
 
 void AnvilStage::_update_combo(double heat) {
@@ -252,6 +254,16 @@ void AnvilStage::_update_combo(double heat) {
     combo_text_.render(QString::fromLatin1(text),
                        QSizeF(units_.pxf(COMBO_BAR_W * 2.5), units_.pxf(COMBO_TEXT_H)), look,
                        _dpr());
+    ++combo_version_;
+    // The picture holds the text and its outline, left-aligned and centred on its box's
+    // height; a pixel more on every side for rounding.
+    const double pad = look.outline_px / 2 + 2;
+    const double h = QFontMetricsF(look.font).height() + 2 * pad;
+    combo_text_rect_ =
+        QRectF(units_.pxf(COMBO_X) - pad, units_.pxf(COMBO_Y) + (units_.pxf(COMBO_TEXT_H) - h) / 2,
+               combo_text_.text_width() + 2 * pad, h)
+            .toAlignedRect()
+            .adjusted(-2, -2, 2, 2);
 }
 
 void AnvilStage::_update_hot_iron() {
@@ -425,6 +437,7 @@ bool AnvilStage::_catch_at(QPointF pos) {
     sfx_.play("prestige", -2, 1.5);
     _float_text(pos, QString::fromStdString(message), 26, C_GEM);
     _pop_event_sprite();
+    _show_pieces();
     return true;
 }
 

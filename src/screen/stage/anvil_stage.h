@@ -28,6 +28,7 @@
 #include "screen/stage/event_banner.h"
 #include "screen/stage/event_sprite.h"
 #include "screen/stage/float_text.h"
+#include "screen/stage/shown_area.h"
 #include "screen/stage/spark_burst.h"
 #include "screen/stage/strike_ring.h"
 #include "screen/text/glyph_masks.h"
@@ -51,6 +52,16 @@ class AnvilStage : public QWidget {
     static constexpr double HEIGHT = 300;        // units
     static constexpr double HAMMER_REST = 0.25;  // radians, clockwise on screen
     static constexpr double HAMMER_HIT = -1.05;  // radians: the head turned onto the anvil
+    // The hammer shows turned to whole steps of its swing, each picture made once: HAMMER_STEPS
+    // from HAMMER_HIT to HAMMER_REST, and some kept either side for the swing's overshoot.
+    static constexpr int HAMMER_STEPS = 36;
+    static constexpr int HAMMER_STEPS_BEFORE = 6;
+    static constexpr int HAMMER_STEPS_PAST = 10;
+    static constexpr int HAMMER_SLOTS = HAMMER_STEPS_BEFORE + HAMMER_STEPS + HAMMER_STEPS_PAST + 1;
+    // The step nearest a turn, and the turn of a step (exactly HAMMER_HIT and HAMMER_REST at
+    // theirs).
+    static int hammer_step(double turn);
+    static double hammer_turn(int step);
 
     AnvilStage(Game& game, Sfx& sfx, Vibrator& vibrator, const Icons& icons,
                const LayoutUnits& units, QWidget* parent = nullptr);
@@ -137,6 +148,13 @@ class AnvilStage : public QWidget {
     QPointF anvil_scale() const { return anvil_scale_->value(); }
     double glow_alpha() const { return glow_->value(); }
     Rgba anvil_tint() const { return anvil_tint_; }
+    // Kept pictures: the hammer turned to steps of its swing, the times the anvil's picture was
+    // tinted, and the times the sparks' dots were made.
+    int hammer_pictures() const;
+    int tints_made() const { return tints_made_; }
+    int spark_dots_made() const { return sparks_.dots_made(); }
+    // Pixels the sparks cover as the next paint shows them.
+    QRect sparks_shown() const { return sparks_.shown(); }
     std::optional<QPointF> last_press() const { return last_press_; }
     const RingCanvas& ring_canvas() const { return ring_canvas_; }
 
@@ -174,14 +192,23 @@ class AnvilStage : public QWidget {
     void _hide_event_sprite();
     void _kill_bob();
 
-    // Asks for the frame's repaint: the whole stage, or on a quiet frame only the ring's area.
+    // Asks for the frame's repaint: where each moving piece and the ring were and now are, or
+    // the whole stage when the glow over it changes.
     void _request_repaint();
-    bool _busy() const;  // anything but the ring on the move
+    // Fixes what the next paint shows of every piece but the ring, as it is now, and asks for
+    // a repaint of where each piece that changed was and now is. Animations move on between
+    // frames; a paint draws what was asked for, so nothing lands outside what it repaints.
+    // Returns true when it asked for the whole stage.
+    bool _show_pieces();
     // The pixels about a band `band` wide around a circle of `radius` (units): strips of rows
     // holding the band's part of each, none inside its hole.
     QRegion _band_region(double radius, double band) const;
     QRegion _ring_region() const;
 
+    // combo / combo_max() while a combo runs, 0 to 1; otherwise 0.
+    double _heat() const;
+    // Holds the glow at least as strong as the running combo's heat asks.
+    void _keep_combo_glow();
     // Per-frame readouts.
     void _update_combo(double heat);
     void _update_hot_iron();
@@ -207,15 +234,28 @@ class AnvilStage : public QWidget {
     void _render_ring(const QImage* backdrop);
     QRect _anvil_bounds() const;
     QRect _hammer_bounds() const;
+    // Pixels the anvil covers at this scale, and the hammer turned to this step.
+    QRect _anvil_covers(QPointF scale) const;
+    QRect _hammer_covers(int step) const;
+    QRect _combo_bar_rect() const;
+    QRect _hot_rect() const;  // the Hot Iron panel and its bar
+    // The hammer's picture turned to a step of its swing, made on first use; null when the
+    // kept pictures would take more memory than they may.
+    struct TurnedHammer {
+        QImage image;
+        QPointF at;  // its top left from the pivot, pixels
+    };
+    const TurnedHammer* _turned_hammer(int step);
+    QPointF _hammer_pivot() const;
     QRect _goal_bounds() const;
-    // The pixels the anvil and the hammer cover now: their pictures' own rectangles at rest,
-    // their bounds while they move.
+    // The pixels the anvil and the hammer cover as the next paint shows them.
     QRect _anvil_covers() const;
     QRect _hammer_covers() const;
     // Draws the rim; returns the device pixels it may have covered.
     QRect _draw_rim(QPainter& p);
-    void _draw_anvil(QPainter& p);
-    void _draw_hammer(QPainter& p);
+    // Draw the anvil and the hammer as shown, within area (pixels) being painted.
+    void _draw_anvil(QPainter& p, QRect area);
+    void _draw_hammer(QPainter& p, QRect area);
     void _draw_readouts(QPainter& p);
     void _draw_goal(QPainter& p);
     void _draw_bar(QPainter& p, QRectF box, Rgba color, double fraction);
@@ -240,7 +280,9 @@ class AnvilStage : public QWidget {
     AnimatedValue* hammer_rotation_;
     QPropertyAnimation* swing_;
     Rgba anvil_tint_{1, 1, 1, 1};
+    Rgba picture_tint_{1, 1, 1, 1};     // the tint the anvil's picture takes: anvil_tint_ in steps
     std::optional<Rgba> applied_tint_;  // the tint the kept anvil picture carries
+    int tints_made_ = 0;
     // Pictures are kept cropped to their ink, with a thin transparent margin.
     QImage anvil_plain_;    // the inked part of hero_anvil fitted to its box
     QSizeF anvil_size_;     // the whole fitted picture, pixels
@@ -248,10 +290,10 @@ class AnvilStage : public QWidget {
     QImage anvil_tinted_;
     std::string hammer_icon_;
     QImage hammer_scaled_;
-    QPointF hammer_offset_;   // the inked part's top left from its pivot, pixels
-    QImage hammer_rest_;      // the picture turned to rest, made on first use
-    QPointF hammer_rest_at_;  // that image's top left from the pivot, pixels
-    qreal art_dpr_ = 0;       // the pixel ratio the kept pictures were scaled for
+    QPointF hammer_offset_;                   // the inked part's top left from its pivot, pixels
+    std::vector<TurnedHammer> hammer_turns_;  // by step, from the first below HAMMER_HIT
+    qint64 hammer_turn_pixels_ = 0;           // device pixels the turned pictures take
+    qreal art_dpr_ = 0;                       // the pixel ratio the kept pictures were scaled for
 
     // The ring.
     MovingRing ring_;
@@ -272,8 +314,25 @@ class AnvilStage : public QWidget {
 
     SparkBurst sparks_;
 
-    // What the last paint showed, so that a quiet frame repaints only what changed.
-    bool busy_last_ = true;
+    // What the next paint shows of the pieces but the ring, fixed when the frame is asked for.
+    struct Shown {
+        QColor glow;              // over the whole stage
+        uint32_t glow_pixel = 0;  // the premultiplied pixel the glow lays; 0 for none
+        QPointF anvil_scale{1, 1};
+        Rgba anvil_tint{1, 1, 1, 1};
+        int hammer_step = -1;  // the step of the swing the hammer is turned to
+        bool combo = false;
+        int combo_version = -1;
+        double combo_bar = -1;
+        bool hot = false;
+        double hot_alpha = -1, hot_bar = -1;
+        int64_t hot_secs = -1;
+        ShownArea anvil, hammer, combo_text, combo_bar_area, hot_area;
+    };
+    Shown shown_;
+    // The next frame paints the whole stage: where things were painted is no guide.
+    bool paint_all_ = true;
+    // What the last paint showed of the ring, so that a quiet frame repaints only what changed.
     QRegion ring_region_;   // where the moving ring is now, pixels
     QRegion ring_painted_;  // where the last paint put it
     bool rim_painted_perfect_ = false;
@@ -287,6 +346,8 @@ class AnvilStage : public QWidget {
     double combo_mult_shown_ = 0;
     double combo_heat_shown_ = -1;
     TextImage combo_text_;
+    int combo_version_ = 0;  // counts new combo texts
+    QRect combo_text_rect_;  // pixels the combo text covers
     bool hot_showing_ = false;
     double hot_bar_ = 0;
     double hot_alpha_ = 1;

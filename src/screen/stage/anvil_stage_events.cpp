@@ -63,13 +63,17 @@ void AnvilStage::_on_event_started(const std::string& kind) {
 void AnvilStage::_on_event_ended(const std::string& kind) {
     if (!catchable(kind)) return;
     // A catch ends the event inside catch_event while the sprite is marked: its pop hides it.
-    if (sprite_->visible() && game_.pending_event.empty() && !popping_) _hide_event_sprite();
+    if (sprite_->visible() && game_.pending_event.empty() && !popping_) {
+        _hide_event_sprite();
+        _show_pieces();
+    }
 }
 
 void AnvilStage::show_banner(std::string_view icon, const QString& title, const QString& sub,
                              Rgba color) {
     banner_->show(icons_.icon(icon), title, sub, color, _stage_units(), _font(BANNER_TITLE_FONT),
                   _banner_sub_font(), units_, _dpr());
+    _show_pieces();
 }
 
 QFont AnvilStage::_banner_sub_font() const {

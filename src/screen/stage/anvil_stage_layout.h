@@ -80,6 +80,8 @@ inline constexpr Rgba GLOW{1.0, 0.55, 0.2, 1};
 inline constexpr Rgba TINT_REST{1, 1, 1, 1};
 inline constexpr Rgba TINT_HEAT{1.35, 0.98, 0.78, 1};
 inline constexpr Rgba TINT_HOT_IRON{1.4, 1.0, 0.8, 1};
+// Steps of heat the anvil's picture is tinted in.
+inline constexpr int TINT_STEPS = 16;
 inline constexpr Rgba COMBO_HOT{1.0, 0.95, 0.7, 1};
 inline constexpr Rgba PERFECT_TEXT{1.0, 0.95, 0.7, 1};
 

@@ -99,27 +99,29 @@ QImage cropped_to_ink(const QImage& picture, int margin, QPoint& offset) {
 constexpr int BAND_ROWS = 64;
 
 // Calls draw once per band of at most BAND_ROWS device rows of `area` (pixels), with the
-// painter clipped to the band.
+// painter clipped to the band within `clip`, the part of the stage being painted; the clip is
+// `clip` again after.
 template <typename Draw>
-void in_bands(QPainter& p, QRectF area, qreal dpr, Draw draw) {
+void in_bands(QPainter& p, QRectF area, qreal dpr, QRect clip, Draw draw) {
     const double rows = std::max(1.0, std::floor(BAND_ROWS / dpr));
-    const double bottom = std::ceil(area.bottom());
-    for (double y = std::floor(area.top()); y < bottom; y += rows) {
-        p.setClipRect(QRectF(area.left() - 1, y, area.width() + 2, rows));
+    const QRectF within = area.adjusted(-1, 0, 1, 0) & QRectF(clip);
+    const double bottom = std::ceil(within.bottom());
+    for (double y = std::floor(within.top()); y < bottom; y += rows) {
+        p.setClipRect(QRectF(within.left(), y, within.width(), rows) & QRectF(clip));
         draw();
     }
-    p.setClipping(false);
+    p.setClipRect(clip);
 }
 
 // Draws image with its top left at `at` through transform, smoothly resampled, in bands.
 void draw_transformed(QPainter& p, const QTransform& transform, QPointF at, const QImage& image,
-                      qreal dpr) {
+                      qreal dpr, QRect clip) {
     const QRectF bounds =
         transform.mapRect(QRectF(at, image.deviceIndependentSize())).adjusted(-1, -1, 1, 1);
     // The picture's own margin is transparent: its edges need no antialiasing.
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    in_bands(p, bounds, dpr, [&] {
+    in_bands(p, bounds, dpr, clip, [&] {
         p.setTransform(transform);
         p.drawImage(at, image);
         p.resetTransform();
@@ -161,7 +163,9 @@ void AnvilStage::_prepare_art() {
 
 void AnvilStage::_prepare_hammer() {
     hammer_scaled_ = QImage();
-    hammer_rest_ = QImage();
+    for (TurnedHammer& t : hammer_turns_)
+        t = TurnedHammer{};
+    hammer_turn_pixels_ = 0;
     const QPixmap* hammer = icons_.icon(hammer_icon_);
     if (hammer == nullptr || hammer->isNull()) return;
     const qreal dpr = _dpr();
@@ -178,11 +182,13 @@ void AnvilStage::_prepare_hammer() {
 void AnvilStage::_apply_tint() {
     _prepare_art();
     if (anvil_plain_.isNull()) return;
-    if (applied_tint_ && applied_tint_->r == anvil_tint_.r && applied_tint_->g == anvil_tint_.g &&
-        applied_tint_->b == anvil_tint_.b)
+    const Rgba tint = shown_.anvil_tint;
+    if (applied_tint_ && applied_tint_->r == tint.r && applied_tint_->g == tint.g &&
+        applied_tint_->b == tint.b)
         return;
-    applied_tint_ = anvil_tint_;
-    tint_into(anvil_plain_, anvil_tinted_, anvil_tint_);
+    applied_tint_ = tint;
+    tint_into(anvil_plain_, anvil_tinted_, tint);
+    ++tints_made_;
 }
 
 bool AnvilStage::_has_backdrop() const {
@@ -226,7 +232,7 @@ void AnvilStage::_forget_backdrop() {
         b = Backdrop{};
     ++backdrop_look_;
     // Where things were painted is no guide any more: the next frame paints the whole stage.
-    busy_last_ = true;
+    paint_all_ = true;
 }
 
 void AnvilStage::paintEvent(QPaintEvent* event) {
@@ -244,10 +250,11 @@ void AnvilStage::paintEvent(QPaintEvent* event) {
         _paint_area(p, region.boundingRect());
         return;
     }
-    // A quiet frame asks for a few rectangles about the ring. Each is painted on its own within
-    // its own clip, so that every copy into it stays a plain rectangular one: without a clip of
-    // its own a copy would be clipped to the whole region, which the raster engine does pixel
-    // run by pixel run, at several times the cost.
+    // A frame asks for a few rectangles: about the ring and about each piece that moved. Each
+    // is painted on its own within its own clip, so that every copy into it stays a plain
+    // rectangular one: without a clip of its own a copy would be clipped to the whole region,
+    // which the raster engine does pixel run by pixel run, at several times the cost. A piece
+    // is drawn only into the rectangles it meets.
     for (const QRect& r : region) {
         p.setClipRect(r);
         _paint_area(p, r);
@@ -263,21 +270,21 @@ void AnvilStage::_paint_area(QPainter& p, QRect area) {
     if (!canvas.isNull())
         p.drawImage(QPointF(area.topLeft()), canvas,
                     QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr));
-    if (glow_->value() > 0) {
-        const QColor glow = qcolor(with_alpha(GLOW, glow_->value()));
+    if (shown_.glow_pixel != 0) {
         const QRectF all(area);
-        in_bands(p, all, dpr, [&] { p.fillRect(all, glow); });
-        if (area != rect()) p.setClipRect(area);
+        in_bands(p, all, dpr, area, [&] { p.fillRect(all, shown_.glow); });
     }
-    if (area.intersects(_anvil_covers())) _draw_anvil(p);
-    if (area.intersects(_hammer_covers())) _draw_hammer(p);
-    sparks_.paint(p, units_);
-    _draw_readouts(p);
-    sprite_->paint(p, units_, dpr);
+    if (area.intersects(_anvil_covers())) _draw_anvil(p, area);
+    if (area.intersects(_hammer_covers())) _draw_hammer(p, area);
+    sparks_.paint(p, area);
+    if (area.intersects(shown_.combo_text.rect) || area.intersects(shown_.combo_bar_area.rect) ||
+        area.intersects(shown_.hot_area.rect))
+        _draw_readouts(p);
+    if (area.intersects(sprite_->shown())) sprite_->paint(p, units_, dpr);
     if (area.intersects(_goal_bounds())) _draw_goal(p);
-    banner_->paint(p, units_);
+    if (area.intersects(banner_->shown())) banner_->paint(p, units_);
     for (const auto& f : floats_)
-        f->paint(p, units_);
+        if (area.intersects(f->shown())) f->paint(p, units_);
 }
 
 void AnvilStage::_render_ring(const QImage* backdrop) {
@@ -330,27 +337,11 @@ QRect AnvilStage::_hammer_bounds() const {
 }
 
 QRect AnvilStage::_anvil_covers() const {
-    if (anvil_scale_->value() != QPointF(1, 1) || anvil_tinted_.isNull()) return _anvil_bounds();
-    // Where _draw_anvil puts the picture at rest.
-    const QSizeF stage = _stage_units();
-    const QRectF box(stage.width() / 2 - ANVIL_BOX / 2, stage.height() / 2 - ANVIL_ABOVE, ANVIL_BOX,
-                     ANVIL_BOX);
-    const QSizeF shown = anvil_size_ / units_.pxf(1);
-    const QPointF at =
-        (box.center() - QPointF(shown.width() / 2, shown.height() / 2)) * units_.pxf(1) +
-        anvil_ink_at_;
-    return QRectF(snapped(at), anvil_tinted_.deviceIndependentSize()).toAlignedRect();
+    return shown_.anvil.rect.isEmpty() ? _anvil_covers(shown_.anvil_scale) : shown_.anvil.rect;
 }
 
 QRect AnvilStage::_hammer_covers() const {
-    if (hammer_rotation_->value() != HAMMER_REST || hammer_rest_.isNull()) return _hammer_bounds();
-    // Where _draw_hammer puts the picture turned to rest.
-    const QSizeF stage = _stage_units();
-    const QRectF box(stage.width() / 2 + HAMMER_LEFT, stage.height() / 2 - HAMMER_ABOVE, HAMMER_W,
-                     HAMMER_H);
-    const QPointF pivot = QPointF(box.center().x(), box.bottom()) * units_.pxf(1);
-    return QRectF(snapped(pivot + hammer_rest_at_), hammer_rest_.deviceIndependentSize())
-        .toAlignedRect();
+    return shown_.hammer.rect.isEmpty() ? _hammer_covers(shown_.hammer_step) : shown_.hammer.rect;
 }
 
 QRect AnvilStage::_goal_bounds() const {
@@ -366,7 +357,7 @@ QRect AnvilStage::_draw_rim(QPainter& p) {
         .draw(p, c, units_.pxf(RING_R), units_.pxf(ring_band_), qcolor(rim), _dpr());
 }
 
-void AnvilStage::_draw_anvil(QPainter& p) {
+void AnvilStage::_draw_anvil(QPainter& p, QRect area) {
     if (anvil_tinted_.isNull() || anvil_plain_.isNull()) return;
     const QSizeF stage = _stage_units();
     const QRectF box(stage.width() / 2 - ANVIL_BOX / 2, stage.height() / 2 - ANVIL_ABOVE, ANVIL_BOX,
@@ -375,7 +366,7 @@ void AnvilStage::_draw_anvil(QPainter& p) {
     const QRectF picture(box.center() - QPointF(shown.width() / 2, shown.height() / 2), shown);
     const QPointF at = picture.topLeft() * units_.pxf(1) + anvil_ink_at_;
     const QPointF foot = (box.topLeft() + QPointF(ANVIL_FOOT_X, ANVIL_FOOT_Y)) * units_.pxf(1);
-    const QPointF s = anvil_scale_->value();
+    const QPointF s = shown_.anvil_scale;
     if (s == QPointF(1, 1)) {
         p.drawImage(snapped(at), anvil_tinted_);
         return;
@@ -384,41 +375,102 @@ void AnvilStage::_draw_anvil(QPainter& p) {
                      QTransform::fromTranslate(-foot.x(), -foot.y()) *
                          QTransform::fromScale(s.x(), s.y()) *
                          QTransform::fromTranslate(foot.x(), foot.y()),
-                     at, anvil_tinted_, _dpr());
+                     at, anvil_tinted_, _dpr(), area);
 }
 
-void AnvilStage::_draw_hammer(QPainter& p) {
-    if (hammer_scaled_.isNull()) return;
+QPointF AnvilStage::_hammer_pivot() const {
     const QSizeF stage = _stage_units();
     const QRectF box(stage.width() / 2 + HAMMER_LEFT, stage.height() / 2 - HAMMER_ABOVE, HAMMER_W,
                      HAMMER_H);
-    const QPointF pivot = QPointF(box.center().x(), box.bottom()) * units_.pxf(1);
-    const double turn = hammer_rotation_->value();
-    // At rest the hammer is drawn from a picture turned once; turning it on every frame would
-    // cost the raster engine a fresh transform pass.
-    if (turn == HAMMER_REST) {
-        if (hammer_rest_.isNull()) {
-            const QRectF bounds = turned_about(QPointF(), HAMMER_REST)
-                                      .mapRect(QRectF(hammer_offset_, _hammer_size()));
-            const qreal dpr = _dpr();
-            hammer_rest_ = QImage((bounds.size() * dpr).toSize() + QSize(2, 2),
-                                  QImage::Format_ARGB32_Premultiplied);
-            hammer_rest_.setDevicePixelRatio(dpr);
-            hammer_rest_.fill(Qt::transparent);
-            hammer_rest_at_ = bounds.topLeft();
-            QPainter r(&hammer_rest_);
-            r.setRenderHint(QPainter::Antialiasing);
-            r.setRenderHint(QPainter::SmoothPixmapTransform);
-            r.setTransform(turned_about(QPointF(), HAMMER_REST) *
-                           QTransform::fromTranslate(-hammer_rest_at_.x(), -hammer_rest_at_.y()));
-            r.drawImage(hammer_offset_, hammer_scaled_);
-        }
-        p.drawImage(snapped(pivot + hammer_rest_at_), hammer_rest_);
+    return QPointF(box.center().x(), box.bottom()) * units_.pxf(1);
+}
+
+int AnvilStage::hammer_step(double turn) {
+    const double step = (HAMMER_REST - HAMMER_HIT) / HAMMER_STEPS;
+    const long k = std::lround((turn - HAMMER_HIT) / step) + HAMMER_STEPS_BEFORE;
+    return static_cast<int>(std::clamp<long>(k, 0, HAMMER_SLOTS - 1));
+}
+
+double AnvilStage::hammer_turn(int step) {
+    const int k = step - HAMMER_STEPS_BEFORE;
+    if (k == 0) return HAMMER_HIT;
+    if (k == HAMMER_STEPS) return HAMMER_REST;
+    return HAMMER_HIT + k * ((HAMMER_REST - HAMMER_HIT) / HAMMER_STEPS);
+}
+
+const AnvilStage::TurnedHammer* AnvilStage::_turned_hammer(int step) {
+    // The turned pictures of a large hammer on a large screen could take tens of megabytes;
+    // past this many device pixels, further steps are turned as they are drawn.
+    constexpr qint64 MAX_TURNED_PIXELS = 1'500'000;
+    if (hammer_scaled_.isNull() || step < 0 || step >= HAMMER_SLOTS) return nullptr;
+    if (hammer_turns_.size() != static_cast<size_t>(HAMMER_SLOTS))
+        hammer_turns_.resize(static_cast<size_t>(HAMMER_SLOTS));
+    TurnedHammer& t = hammer_turns_[static_cast<size_t>(step)];
+    if (!t.image.isNull()) return &t;
+    const double turn = hammer_turn(step);
+    const QRectF bounds =
+        turned_about(QPointF(), turn).mapRect(QRectF(hammer_offset_, _hammer_size()));
+    const qreal dpr = _dpr();
+    const QSize device = (bounds.size() * dpr).toSize() + QSize(2, 2);
+    const qint64 pixels = static_cast<qint64>(device.width()) * device.height();
+    // The picture at rest is always kept: a stage left alone shows nothing else.
+    if (turn != HAMMER_REST && hammer_turn_pixels_ + pixels > MAX_TURNED_PIXELS) return nullptr;
+    hammer_turn_pixels_ += pixels;
+    t.image = QImage(device, QImage::Format_ARGB32_Premultiplied);
+    t.image.setDevicePixelRatio(dpr);
+    t.image.fill(Qt::transparent);
+    t.at = bounds.topLeft();
+    QPainter r(&t.image);
+    r.setRenderHint(QPainter::Antialiasing);
+    r.setRenderHint(QPainter::SmoothPixmapTransform);
+    r.setTransform(turned_about(QPointF(), turn) * QTransform::fromTranslate(-t.at.x(), -t.at.y()));
+    r.drawImage(hammer_offset_, hammer_scaled_);
+    return &t;
+}
+
+int AnvilStage::hammer_pictures() const {
+    return static_cast<int>(std::count_if(hammer_turns_.begin(), hammer_turns_.end(),
+                                          [](const TurnedHammer& t) { return !t.image.isNull(); }));
+}
+
+QRect AnvilStage::_hammer_covers(int step) const {
+    if (hammer_scaled_.isNull()) return {};
+    const QRectF bounds =
+        turned_about(QPointF(), hammer_turn(step)).mapRect(QRectF(hammer_offset_, _hammer_size()));
+    return bounds.translated(_hammer_pivot()).toAlignedRect().adjusted(-2, -2, 2, 2);
+}
+
+QRect AnvilStage::_anvil_covers(QPointF s) const {
+    if (anvil_plain_.isNull()) return {};
+    const QSizeF stage = _stage_units();
+    const QRectF box(stage.width() / 2 - ANVIL_BOX / 2, stage.height() / 2 - ANVIL_ABOVE, ANVIL_BOX,
+                     ANVIL_BOX);
+    const QSizeF shown = anvil_size_ / units_.pxf(1);
+    const QRectF picture(box.center() - QPointF(shown.width() / 2, shown.height() / 2), shown);
+    const QPointF at = picture.topLeft() * units_.pxf(1) + anvil_ink_at_;
+    const QPointF foot = (box.topLeft() + QPointF(ANVIL_FOOT_X, ANVIL_FOOT_Y)) * units_.pxf(1);
+    const QTransform squash = QTransform::fromTranslate(-foot.x(), -foot.y()) *
+                              QTransform::fromScale(s.x(), s.y()) *
+                              QTransform::fromTranslate(foot.x(), foot.y());
+    return squash.mapRect(QRectF(at, anvil_plain_.deviceIndependentSize()))
+        .toAlignedRect()
+        .adjusted(-2, -2, 2, 2);
+}
+
+void AnvilStage::_draw_hammer(QPainter& p, QRect area) {
+    if (hammer_scaled_.isNull()) return;
+    const QPointF pivot = _hammer_pivot();
+    // The hammer is drawn from a picture turned once per step of its swing; turning it on
+    // every frame would cost the raster engine a fresh transform pass.
+    const int step = shown_.hammer_step;
+    if (const TurnedHammer* t = _turned_hammer(step)) {
+        p.drawImage(snapped(pivot + t->at), t->image);
         return;
     }
-    draw_transformed(
-        p, turned_about(QPointF(), turn) * QTransform::fromTranslate(pivot.x(), pivot.y()),
-        hammer_offset_, hammer_scaled_, _dpr());
+    draw_transformed(p,
+                     turned_about(QPointF(), hammer_turn(step)) *
+                         QTransform::fromTranslate(pivot.x(), pivot.y()),
+                     hammer_offset_, hammer_scaled_, _dpr(), area);
 }
 
 QSizeF AnvilStage::_hammer_size() const {

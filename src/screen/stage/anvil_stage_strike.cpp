@@ -53,6 +53,9 @@ void AnvilStage::_on_tapped(double amount, bool crit) {
     glow_->set_value(crit ? 0.22 : 0.08);
     glow_fade_->setStartValue(glow_->value());
     glow_fade_->start();
+    // As the next frame would: a strike that only holds a long combo's glow changes no pixel
+    // of it.
+    _keep_combo_glow();
 
     const int sparks = calm ? CALM_SPARKS : crit ? 48 : game_.hot_iron_t > 0 ? 28 : 20;
     sparks_.restart(_ring_center() - QPointF(0, SPARKS_ABOVE_RING), sparks);
@@ -61,6 +64,8 @@ void AnvilStage::_on_tapped(double amount, bool crit) {
         _float_text(pos, QStringLiteral("CRIT  +") + qstr(Fmt::num(amount)), 30, C_RUNE);
     else
         _add_to_tally(amount);
+    // Shown from the next paint on, with where it all was repainted too.
+    _show_pieces();
 }
 
 void AnvilStage::_swing_hammer() {
@@ -136,6 +141,7 @@ void AnvilStage::_on_perfect(const std::string& ingot) {
     _float_text(_ring_center() + QPointF(0, 20), text, 22, color, 35);
     sfx_.play("coin", -6, 1.6);
     if (glow_->value() < 0.14) glow_->set_value(0.14);
+    _show_pieces();
 }
 
 QString AnvilStage::tally_text() const {

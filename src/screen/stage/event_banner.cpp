@@ -50,6 +50,7 @@ void EventBanner::show(const QPixmap* icon, const QString& title, const QString&
     sub_ = sub;
     color_ = color;
     run_->stop();
+    ++version_;
     draw_panel(icon, title_font, sub_font, std::max(MIN_WIDTH, stage.width() - 2 * STAGE_ROOM),
                units, dpr);
     const double start = -EDGE_GAP - size_.width();
@@ -123,9 +124,24 @@ void EventBanner::draw_panel(const QPixmap* icon, const QFont& title_font, const
     p.drawText(QPointF(text_x, top + title_m.height() + sub_m.ascent()), sub);
 }
 
+QRect EventBanner::freeze(const LayoutUnits& units) {
+    const bool showing = running() && !image_.isNull();
+    if (showing == shown_running_ && (!showing || (x_ == shown_x_ && version_ == shown_version_)))
+        return {};
+    shown_running_ = showing;
+    shown_x_ = x_;
+    shown_version_ = version_;
+    QRect covers;
+    if (showing) {
+        const QPointF at(std::round(units.pxf(x_)), std::round(units.pxf(y_)));
+        covers = QRectF(at, image_.deviceIndependentSize()).toAlignedRect().adjusted(-1, -1, 1, 1);
+    }
+    return shown_.move_to(covers);
+}
+
 void EventBanner::paint(QPainter& painter, const LayoutUnits& units) const {
-    if (!running() || image_.isNull()) return;
-    painter.drawImage(QPointF(std::round(units.pxf(x_)), std::round(units.pxf(y_))), image_);
+    if (!shown_running_ || image_.isNull()) return;
+    painter.drawImage(QPointF(std::round(units.pxf(shown_x_)), std::round(units.pxf(y_))), image_);
 }
 
 }  // namespace brassvale

@@ -4,9 +4,11 @@
 
 #include <QImage>
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include "game/catalogue.h"
+#include "screen/stage/shown_area.h"
 
 class QFont;
 class QPainter;
@@ -49,9 +51,21 @@ class EventBanner : public QObject {
     const QString& sub() const { return sub_; }
     Rgba color() const { return color_; }
 
+    // Fixes what the next paint shows: where it is, as of now. Returns the pixels to repaint:
+    // where it was shown and where it now is, or nothing when it has not moved.
+    QRect freeze(const LayoutUnits& units);
+    // Pixels it covers as shown; empty when it shows nothing.
+    QRect shown() const { return shown_.rect; }
+    // Draws it as shown.
     void paint(QPainter& painter, const LayoutUnits& units) const;
 
   private:
+    // What the next paint shows.
+    bool shown_running_ = false;
+    double shown_x_ = 0;
+    int version_ = 0, shown_version_ = -1;  // counts new panels
+    ShownArea shown_;
+
     void draw_panel(const QPixmap* icon, const QFont& title_font, const QFont& sub_font,
                     double max_width, const LayoutUnits& units, qreal dpr);
 

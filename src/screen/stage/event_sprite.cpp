@@ -5,6 +5,7 @@
 #include <QPropertyAnimation>
 #include <QSequentialAnimationGroup>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 
 #include "screen/widgets/layout_units.h"
@@ -93,29 +94,48 @@ bool EventSprite::popping() const {
     return pop_->state() == QAbstractAnimation::Running;
 }
 
+QRect EventSprite::freeze(const LayoutUnits& units) {
+    const bool showing = visible_ && picture_ != nullptr && !picture_->isNull() && opacity_ > 0;
+    const Look now = showing ? Look{picture_, x_, y_, scale_, opacity_, true} : Look{};
+    if (now == shown_look_) return {};
+    shown_look_ = now;
+    QRect covers;
+    if (showing) {
+        // Its box scaled about the centre, with a pixel more on every side for smoothing.
+        const double side = units.pxf(SIZE) * std::max(1.0, scale_);
+        const QPointF c(units.pxf(x_ + SIZE / 2), units.pxf(y_ + SIZE / 2));
+        covers = QRectF(c.x() - side / 2, c.y() - side / 2, side, side)
+                     .toAlignedRect()
+                     .adjusted(-2, -2, 2, 2);
+    }
+    return shown_.move_to(covers);
+}
+
 void EventSprite::paint(QPainter& painter, const LayoutUnits& units, qreal dpr) {
-    if (!visible_ || picture_ == nullptr || picture_->isNull() || opacity_ <= 0) return;
+    const Look& look = shown_look_;
+    if (!look.showing) return;
+    const QPixmap* picture = look.picture;
     const double side = units.pxf(SIZE);
     const int device = static_cast<int>(std::lround(side * dpr));
-    if (scaled_from_ != picture_ || scaled_side_ != device || scaled_.devicePixelRatio() != dpr) {
-        scaled_ = picture_->scaled(device, device, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (scaled_from_ != picture || scaled_side_ != device || scaled_.devicePixelRatio() != dpr) {
+        scaled_ = picture->scaled(device, device, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         scaled_.setDevicePixelRatio(dpr);
-        scaled_from_ = picture_;
+        scaled_from_ = picture;
         scaled_side_ = device;
     }
-    const QRectF box(units.pxf(x_), units.pxf(y_), side, side);
+    const QRectF box(units.pxf(look.x), units.pxf(look.y), side, side);
     const QSizeF shown = scaled_.deviceIndependentSize();
     const QPointF top_left = box.center() - QPointF(shown.width() / 2, shown.height() / 2);
     const QPointF c = box.center();
-    painter.setOpacity(opacity_);
-    if (scale_ == 1) {
+    painter.setOpacity(look.opacity);
+    if (look.scale == 1) {
         painter.drawPixmap(QPointF(std::round(top_left.x()), std::round(top_left.y())), scaled_);
         painter.setOpacity(1);
         return;
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setTransform(QTransform::fromTranslate(-c.x(), -c.y()) *
-                         QTransform::fromScale(scale_, scale_) *
+                         QTransform::fromScale(look.scale, look.scale) *
                          QTransform::fromTranslate(c.x(), c.y()));
     painter.drawPixmap(top_left, scaled_);
     painter.resetTransform();

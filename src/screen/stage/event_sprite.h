@@ -5,7 +5,10 @@
 
 #include <QObject>
 #include <QPixmap>
+#include <QRect>
 #include <QRectF>
+
+#include "screen/stage/shown_area.h"
 
 class QPainter;
 class QPropertyAnimation;
@@ -58,10 +61,26 @@ class EventSprite : public QObject {
     double opacity() const { return opacity_; }
     void set_opacity(double v) { opacity_ = v; }
 
-    // Draws it scaled about its centre. The picture is scaled once per size and kept.
+    // Fixes what the next paint shows: where it is, how big and how faded, as of now. Returns
+    // the pixels to repaint: where it was shown and where it now is, or nothing when it has
+    // not changed.
+    QRect freeze(const LayoutUnits& units);
+    // Pixels it covers as shown; empty when it shows nothing.
+    QRect shown() const { return shown_.rect; }
+    // Draws it as shown, scaled about its centre. The picture is scaled once per size and kept.
     void paint(QPainter& painter, const LayoutUnits& units, qreal dpr);
 
   private:
+    // What the next paint shows.
+    struct Look {
+        const QPixmap* picture = nullptr;
+        double x = 0, y = 0, scale = 1, opacity = 1;
+        bool showing = false;
+        bool operator==(const Look&) const = default;
+    };
+    Look shown_look_;
+    ShownArea shown_;
+
     const QPixmap* picture_ = nullptr;
     QPixmap scaled_;
     const QPixmap* scaled_from_ = nullptr;

@@ -3,8 +3,10 @@
 // crits, perfect strikes and catches. Once faded it is free to be used again.
 
 #include <QObject>
+#include <QRect>
 #include <QRectF>
 
+#include "screen/stage/shown_area.h"
 #include "screen/text/text_image.h"
 
 class QPainter;
@@ -52,11 +54,32 @@ class FloatText : public QObject {
     double scale() const { return scale_; }
     void set_scale(double v) { scale_ = v; }
 
-    // Draws it, scaled about its box's centre.
+    // Fixes what the next paint shows: where it is, how big and how faded, as of now. Returns
+    // the pixels to repaint: where it was shown and where it now is, or nothing when it has
+    // not changed.
+    QRect freeze(const LayoutUnits& units);
+    // Pixels it covers as shown; empty when it shows nothing.
+    QRect shown() const { return shown_.rect; }
+    // Draws it as shown, scaled about its box's centre.
     void paint(QPainter& painter, const LayoutUnits& units) const;
 
   private:
+    // The pixels it covers with the given top, scale and opacity.
+    QRect _covers(const LayoutUnits& units, double top, double scale, bool showing) const;
+
     TextImage image_;
+    // The text's outline and line height, pixels, for the room its picture takes.
+    double outline_px_ = 0;
+    double line_px_ = 0;
+    int version_ = 0;  // counts new texts
+    // What the next paint shows.
+    struct Look {
+        double top = 0, opacity = 0, scale = 1;
+        bool showing = false;
+        int version = -1;
+    };
+    Look shown_look_;
+    ShownArea shown_;
     QRectF box_;
     double top_ = 0;
     double opacity_ = 1;

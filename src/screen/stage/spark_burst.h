@@ -1,12 +1,22 @@
 #pragma once
 // The sparks of a strike: a one-shot burst that throws all its particles at once from one
 // point. One burst is restarted on every strike; its particles live in a fixed buffer.
+//
+// A frame shows the burst as it was when the frame was asked for (freeze): each spark is a
+// short streak of small glowing dots copied from pictures made once per size, added into one
+// layer that is laid on the stage in a single copy. Drawing each streak as an antialiased
+// polygon cost several thousand instructions a spark.
 
+#include <QImage>
 #include <QPointF>
+#include <QRect>
 #include <array>
+#include <cstdint>
 #include <random>
+#include <vector>
 
 #include "game/catalogue.h"
+#include "screen/stage/shown_area.h"
 
 class QPainter;
 
@@ -26,6 +36,8 @@ class SparkBurst {
     static constexpr double SPARK_MAX = 4;    // units
     static constexpr Rgba COLOR_START{1, 0.95, 0.6, 1};
     static constexpr Rgba COLOR_END{1, 0.3, 0.05, 0};
+    // Sizes of dot kept as pictures, from the smallest tail to the largest head.
+    static constexpr int DOT_SIZES = 8;
 
     SparkBurst();
 
@@ -34,7 +46,14 @@ class SparkBurst {
     void restart(QPointF origin, int amount);
     // Moves the sparks on by delta seconds.
     void advance(double delta);
-    void paint(QPainter& painter, const LayoutUnits& units) const;
+    // Fixes what the next paint shows: the sparks where they are now, on a screen of `units`
+    // and dpr device pixels per pixel. Returns the pixels to repaint: where the shown sparks
+    // were and are now.
+    QRect freeze(const LayoutUnits& units, qreal dpr);
+    // Pixels the shown sparks cover; empty when none show.
+    QRect shown() const { return shown_.rect; }
+    // Adds the shown sparks' light to what lies under them, within area (pixels).
+    void paint(QPainter& painter, QRect area);
 
     // Sparks thrown by the last burst.
     int amount() const { return amount_; }
@@ -43,12 +62,29 @@ class SparkBurst {
     QPointF origin() const { return origin_; }
     // Where spark i is now, in stage units.
     QPointF position(int i) const;
+    // Times the dot pictures were made; they are made again only for a new size of pixel.
+    int dots_made() const { return dots_made_; }
 
   private:
     struct Spark {
         double vx = 0, vy = 0;  // starting velocity, units per second
         double size = 0;
     };
+    // One dot of a shown streak: its picture and its top left, in device pixels.
+    struct Placed {
+        int x = 0, y = 0;
+        int dot = 0;
+    };
+    // A dot picture: coverage 0 to 255 of a side x side square.
+    struct Dot {
+        int side = 0;
+        std::vector<uint8_t> coverage;
+    };
+
+    void _make_dots(double device_per_unit);
+    int _dot_for(double size) const;
+    void _place(QPointF device_center, int dot);
+    void _compose();
 
     std::array<Spark, CAPACITY> sparks_{};
     QPointF origin_;
@@ -56,6 +92,20 @@ class SparkBurst {
     double age_ = LIFETIME;
     // The sparks' own chance: their look must not use up the game's scripted draws.
     std::minstd_rand engine_;
+
+    // What the next paint shows.
+    std::array<Placed, 3 * CAPACITY> placed_{};
+    int placed_count_ = 0;
+    uint32_t color_ = 0;  // premultiplied colour of the shown sparks
+    QRect device_bounds_;
+    qreal dpr_ = 1;
+    ShownArea shown_;
+    bool composed_ = false;
+    QImage layer_;  // the shown sparks' light, over device_bounds_; only ever grows
+
+    std::array<Dot, DOT_SIZES> dots_;
+    double dots_scale_ = 0;  // device pixels per unit the dots were made for
+    int dots_made_ = 0;
 };
 
 }  // namespace brassvale

@@ -75,14 +75,67 @@ TEST_F(AnvilStageRepaintTest, AQuietFrameRepaintsOnlyWhereTheRingWasAndIs) {
     EXPECT_FALSE(painted.contains(QPoint(4, stage->height() - 4)));
 }
 
-TEST_F(AnvilStageRepaintTest, AStrikeRepaintsTheWholeStageUntilAllHasSettled) {
+TEST_F(AnvilStageRepaintTest, AStrikeRepaintsTheWholeStageWhileTheGlowOverItChanges) {
     game.strike_phase = 0.85;
     settle();
     press(200, 150);
     EXPECT_EQ(frame(), QRegion(stage->rect()));
+    EXPECT_EQ(frame(), QRegion(stage->rect())) << "the glow fades";
     run_ms(3000);  // sparks, swing, squash, glow and the tally all done
-    EXPECT_EQ(frame(), QRegion(stage->rect())) << "once more, after it settles";
+    frame();
     EXPECT_NE(frame(), QRegion(stage->rect()));
+}
+
+TEST_F(AnvilStageRepaintTest, OnceTheGlowHasFadedOnlyWhatStillMovesIsRepainted) {
+    game.strike_phase = 0.85;
+    settle();
+    press(200, 150);
+    // The glow fades in 0.3 s; the sparks fly for 0.6 s and the tally waits 0.7 s.
+    for (int i = 0; i < 24; ++i)
+        frame();
+    ASSERT_EQ(stage->glow_alpha(), 0);
+    ASSERT_GT(stage->sparks_alive(), 0);
+    ASSERT_FALSE(stage->tally_text().isEmpty());
+    const QRect sparks_before = stage->sparks_shown();
+    const QRegion painted = frame();
+    // Where the sparks were and now are.
+    EXPECT_TRUE(painted.contains(sparks_before));
+    EXPECT_TRUE(painted.contains(stage->sparks_shown()));
+    // The anvil, which has stopped squashing, the corners and the goal line are left alone:
+    // well under half the stage.
+    const QPointF c = stage->_ring_center();
+    EXPECT_FALSE(painted.contains(px(c.x(), c.y())));
+    EXPECT_FALSE(painted.contains(px(c.x() - 60, c.y() + 20)));
+    EXPECT_FALSE(painted.contains(QPoint(4, 4)));
+    EXPECT_FALSE(painted.contains(QPoint(stage->width() - 4, 4)));
+    EXPECT_FALSE(painted.contains(QPoint(4, stage->height() - 4)));
+    long long area = 0;
+    for (const QRect& r : painted)
+        area += static_cast<long long>(r.width()) * r.height();
+    EXPECT_LT(area, static_cast<long long>(stage->width()) * stage->height() / 2);
+
+    // Once all has settled, only the ring.
+    run_ms(3000);
+    frame();
+    const QRegion quiet = frame();
+    EXPECT_FALSE(quiet.contains(stage->_ring_center().toPoint() * units.pxf(1)));
+}
+
+TEST_F(AnvilStageRepaintTest, ARunningComboRepaintsItsReadoutNotTheStage) {
+    // A long combo holds the glow at its own strength: strikes no longer change it.
+    game.combo = game.combo_max();
+    game.combo_timer = game.combo_window();
+    game.strike_phase = 0.85;
+    settle();
+    ASSERT_GT(stage->glow_alpha(), 0.08);
+    press(200, 150);
+    const QRegion painted = frame();
+    ASSERT_NE(painted, QRegion(stage->rect()));
+    // The combo's text and bar at the top left are repainted; the top right corner and the goal
+    // line are not.
+    EXPECT_TRUE(painted.contains(px(20, 12)));
+    EXPECT_FALSE(painted.contains(QPoint(stage->width() - 4, 4)));
+    EXPECT_FALSE(painted.contains(QPoint(4, stage->height() - 4)));
 }
 
 TEST_F(AnvilStageRepaintTest, ANewGoalProgressRepaintsTheGoalLineOnly) {
@@ -135,6 +188,39 @@ TEST_F(AnvilStageRepaintTest, PartialRepaintsLeaveNothingBehind) {
         frame();
         ASSERT_FALSE(stage->ring_perfect() && (phase == 0.9 || phase == 0.1));
         EXPECT_EQ(differing(), 0) << phase;
+    }
+}
+
+// The same with every piece on the move at once, compared after every frame: strikes (some of
+// them crits) during Hot Iron and a long combo, a gem vein drifting and caught, the banner.
+TEST_F(AnvilStageRepaintTest, RepaintsOfMovingPiecesLeaveNothingBehind) {
+    const auto differing = [this] {
+        const QImage shown = stage->screen()->grabWindow(stage->winId()).toImage();
+        const QImage full = stage->grab().toImage();
+        int differ = 0;
+        for (int y = 0; y < std::min(full.height(), shown.height()); ++y)
+            for (int x = 0; x < std::min(full.width(), shown.width()); ++x)
+                if (shown.pixel(x, y) != full.pixel(x, y)) ++differ;
+        return differ;
+    };
+    ASSERT_NE(stage->screen(), nullptr);
+    game.global_tiers["lens"] = 40;  // every strike a crit while the script says so
+    game.strike_phase = 0.6;
+    settle();
+    game.hot_iron_t = 6;
+    stage->_on_event_started("hot_iron");
+    draws = {0.3};
+    start_gem_vein();
+    for (int i = 0; i < 90; ++i) {
+        game.strike_phase = std::fmod(game.strike_phase + 0.023, 1.0);
+        if (i % 4 == 0) {
+            // Crits and ordinary strikes by turns.
+            draws.push_back(i % 8 == 0 ? 0.0 : 0.99);
+            press(330, 150);
+        }
+        if (i == 50 && stage->event_catchable()) stage->catch_event();
+        frame();
+        ASSERT_EQ(differing(), 0) << "frame " << i;
     }
 }
 
