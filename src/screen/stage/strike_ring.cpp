@@ -7,6 +7,10 @@
 #include <cmath>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace brassvale {
 
 MovingRing moving_ring(double phase, double window) {
@@ -29,6 +33,33 @@ inline QRgb over(QRgb top, QRgb under) {
     rb = ((rb + ((rb >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
     ag = (ag + ((ag >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
     return top + (rb | ag);
+}
+
+// Four places of the canvas laid under the same premultiplied pixel, as over() lays one: the
+// four mirrored pixels of a place take the same ink.
+inline void over4(QRgb top, QRgb* out, const QRgb* under, const std::array<qsizetype, 4>& at) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - qAlpha(top)));
+    const __m128i half = _mm_set1_epi16(0x80);
+    const __m128i pixels =
+        _mm_set_epi32(static_cast<int>(under[at[3]]), static_cast<int>(under[at[2]]),
+                      static_cast<int>(under[at[1]]), static_cast<int>(under[at[0]]));
+    // Each channel times keep, divided by 255 rounded as over() does: (t + t / 256 + 128) / 256.
+    __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), keep);
+    __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(pixels, zero), keep);
+    low = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), half), 8);
+    high = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), half), 8);
+    const __m128i laid =
+        _mm_add_epi32(_mm_packus_epi16(low, high), _mm_set1_epi32(static_cast<int>(top)));
+    out[at[0]] = static_cast<QRgb>(_mm_cvtsi128_si32(laid));
+    out[at[1]] = static_cast<QRgb>(_mm_cvtsi128_si32(_mm_shuffle_epi32(laid, 1)));
+    out[at[2]] = static_cast<QRgb>(_mm_cvtsi128_si32(_mm_shuffle_epi32(laid, 2)));
+    out[at[3]] = static_cast<QRgb>(_mm_cvtsi128_si32(_mm_shuffle_epi32(laid, 3)));
+#else
+    for (const qsizetype a : at)
+        out[a] = over(top, under[a]);
+#endif
 }
 
 }  // namespace
@@ -160,8 +191,7 @@ void RingCanvas::paint_groups(const Groups& g, int first, int last, const QRgb* 
                                              up - p->difference, up_left - p->sum};
         if constexpr (Whole) {
             if (Ring && ink != 0) {
-                for (const qsizetype a : at)
-                    out[a] = over(ink, under[a]);
+                over4(ink, out, under, at);
             } else {
                 for (const qsizetype a : at)
                     out[a] = under[a];
