@@ -123,7 +123,7 @@ class Label : public QLabel, public UnitSized {
         int width = -1;
         int height = 0;
     };
-    static constexpr size_t HFW_KEPT = 4;
+    static constexpr size_t HFW_KEPT = 8;
     mutable std::array<HeightForWidth, HFW_KEPT> hfw_{};
     mutable size_t hfw_next_ = 0;  // the entry to replace next
     mutable int height_layouts_ = 0;
