@@ -77,6 +77,8 @@ void AnvilStage::apply_units() {
         QFont f = family.isEmpty() ? QFont() : QFont(family);
         f.setPixelSize(std::max(1, units_.px(size)));
         f.setBold(true);
+        // As the screen's labels ask for it, so that a size they share is one font to load.
+        f.setStyleStrategy(QFont::PreferAntialias);
         fonts_.emplace_back(size, f);
     }
     if (fill_height_) {
