@@ -62,6 +62,9 @@ class AnvilStage : public QWidget {
     // theirs).
     static int hammer_step(double turn);
     static double hammer_turn(int step);
+    // The anvil squashes in steps of this much scale: under half a pixel at its edges.
+    static constexpr double SQUASH_STEP = 0.004;
+    static QPointF squash_step(QPointF scale);
 
     AnvilStage(Game& game, Sfx& sfx, Vibrator& vibrator, const Icons& icons,
                const LayoutUnits& units, QWidget* parent = nullptr);
@@ -152,6 +155,7 @@ class AnvilStage : public QWidget {
     // tinted, and the times the sparks' dots were made.
     int hammer_pictures() const;
     int tints_made() const { return tints_made_; }
+    int squashes_made() const { return squashes_made_; }
     int spark_dots_made() const { return sparks_.dots_made(); }
     // Pixels the sparks cover as the next paint shows them.
     QRect sparks_shown() const { return sparks_.shown(); }
@@ -246,6 +250,15 @@ class AnvilStage : public QWidget {
         QPointF at;  // its top left from the pivot, pixels
     };
     const TurnedHammer* _turned_hammer(int step);
+    // The tinted anvil squashed to a step of its squash, made on first use and kept for a few
+    // steps until the tint changes; its top left is given from the foot it squashes about.
+    struct SquashedAnvil {
+        QImage image;
+        QPointF scale, from_foot;  // the squash and where the picture lay from the foot, pixels
+        QPointF at;                // the squashed picture's top left from the foot, pixels
+        qint64 used = 0;
+    };
+    const SquashedAnvil* _squashed_anvil(QPointF scale, QPointF from_foot);
     QPointF _hammer_pivot() const;
     QRect _goal_bounds() const;
     // The pixels the anvil and the hammer cover as the next paint shows them.
@@ -283,6 +296,9 @@ class AnvilStage : public QWidget {
     Rgba picture_tint_{1, 1, 1, 1};     // the tint the anvil's picture takes: anvil_tint_ in steps
     std::optional<Rgba> applied_tint_;  // the tint the kept anvil picture carries
     int tints_made_ = 0;
+    std::vector<SquashedAnvil> squashed_;
+    qint64 squash_clock_ = 0;
+    int squashes_made_ = 0;
     // Pictures are kept cropped to their ink, with a thin transparent margin.
     QImage anvil_plain_;    // the inked part of hero_anvil fitted to its box
     QSizeF anvil_size_;     // the whole fitted picture, pixels

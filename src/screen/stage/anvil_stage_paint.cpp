@@ -189,6 +189,49 @@ void AnvilStage::_apply_tint() {
     applied_tint_ = tint;
     tint_into(anvil_plain_, anvil_tinted_, tint);
     ++tints_made_;
+    for (SquashedAnvil& q : squashed_)
+        q.image = QImage();
+}
+
+QPointF AnvilStage::squash_step(QPointF scale) {
+    const auto step = [](double v) { return std::round(v / SQUASH_STEP) * SQUASH_STEP; };
+    return QPointF(step(scale.x()), step(scale.y()));
+}
+
+const AnvilStage::SquashedAnvil* AnvilStage::_squashed_anvil(QPointF scale, QPointF from_foot) {
+    // A few steps of a squash are kept; the least recently used makes way.
+    constexpr size_t KEEP = 24;
+    if (anvil_tinted_.isNull()) return nullptr;
+    if (squashed_.size() != KEEP) squashed_.resize(KEEP);
+    ++squash_clock_;
+    SquashedAnvil* oldest = &squashed_.front();
+    for (SquashedAnvil& q : squashed_) {
+        if (!q.image.isNull() && q.scale == scale && q.from_foot == from_foot) {
+            q.used = squash_clock_;
+            return &q;
+        }
+        if (q.image.isNull() || q.used < oldest->used) oldest = &q;
+    }
+    SquashedAnvil& q = *oldest;
+    const QTransform squash = QTransform::fromScale(scale.x(), scale.y());
+    const QRectF bounds = squash.mapRect(QRectF(from_foot, anvil_tinted_.deviceIndependentSize()));
+    const qreal dpr = _dpr();
+    const QSize device = (bounds.size() * dpr).toSize() + QSize(2, 2);
+    if (q.image.size() != device || q.image.devicePixelRatio() != dpr) {
+        q.image = QImage(device, QImage::Format_ARGB32_Premultiplied);
+        q.image.setDevicePixelRatio(dpr);
+    }
+    q.image.fill(Qt::transparent);
+    q.scale = scale;
+    q.from_foot = from_foot;
+    q.at = bounds.topLeft();
+    q.used = squash_clock_;
+    ++squashes_made_;
+    QPainter r(&q.image);
+    r.setRenderHint(QPainter::SmoothPixmapTransform);
+    r.setTransform(squash * QTransform::fromTranslate(-q.at.x(), -q.at.y()));
+    r.drawImage(from_foot, anvil_tinted_);
+    return &q;
 }
 
 bool AnvilStage::_has_backdrop() const {
@@ -369,6 +412,12 @@ void AnvilStage::_draw_anvil(QPainter& p, QRect area) {
     const QPointF s = shown_.anvil_scale;
     if (s == QPointF(1, 1)) {
         p.drawImage(snapped(at), anvil_tinted_);
+        return;
+    }
+    // A squash is drawn from a picture squashed once for its step and tint: a strike's squash
+    // takes the same steps every time.
+    if (const SquashedAnvil* squashed = _squashed_anvil(s, at - foot)) {
+        p.drawImage(snapped(foot + squashed->at), squashed->image);
         return;
     }
     draw_transformed(p,

@@ -46,7 +46,8 @@ bool AnvilStage::_show_pieces() {
     if (all) update();
     paint_all_ = false;
 
-    const QPointF scale = anvil_scale_->value();
+    const QPointF live = anvil_scale_->value();
+    const QPointF scale = live == QPointF(1, 1) ? live : squash_step(live);
     const Rgba tint = picture_tint_;
     if (scale != s.anvil_scale || tint.r != s.anvil_tint.r || tint.g != s.anvil_tint.g ||
         tint.b != s.anvil_tint.b) {

@@ -42,6 +42,26 @@ TEST_F(AnvilStagePictures, TheHammerIsTurnedOncePerStepOfItsSwing) {
     EXPECT_EQ(stage->hammer_pictures(), 1);
 }
 
+TEST_F(AnvilStagePictures, TheAnvilIsSquashedOncePerStepUntilItsTintChanges) {
+    // Strikes far apart: no combo warms the anvil between them.
+    paint_ms(20);
+    press(300, 150);
+    paint_ms(300);
+    const int after_one = stage->squashes_made();
+    EXPECT_GT(after_one, 3);
+    // The same squash again makes no new picture.
+    game.combo = 0;
+    press(300, 150);
+    paint_ms(300);
+    EXPECT_EQ(stage->squashes_made(), after_one);
+    // A new tint squashes afresh.
+    game.combo = 0;
+    game.hot_iron_t = 5;
+    press(300, 150);
+    paint_ms(300);
+    EXPECT_GT(stage->squashes_made(), after_one);
+}
+
 TEST_F(AnvilStagePictures, SwingStepsAreTheHammersTurnsWithRestAndHitExact) {
     EXPECT_EQ(AnvilStage::hammer_turn(AnvilStage::hammer_step(AnvilStage::HAMMER_REST)),
               AnvilStage::HAMMER_REST);
