@@ -261,6 +261,12 @@ class AnvilStage : public QWidget {
     const SquashedAnvil* _squashed_anvil(QPointF scale, QPointF from_foot);
     QPointF _hammer_pivot() const;
     QRect _goal_bounds() const;
+    // Where the anvil, the hammer and the goal line lie during this paint, worked out once for
+    // all its rectangles.
+    struct Covers {
+        QRect anvil, hammer, goal;
+    };
+    Covers covers_;
     // The pixels the anvil and the hammer cover as the next paint shows them.
     QRect _anvil_covers() const;
     QRect _hammer_covers() const;

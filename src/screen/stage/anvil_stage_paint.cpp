@@ -283,6 +283,7 @@ void AnvilStage::paintEvent(QPaintEvent* event) {
     _apply_tint();
     // Made before the stage's own painter starts: the backdrop asks the window to paint into it.
     _render_ring(_prepare_backdrop());
+    covers_ = Covers{_anvil_covers(), _hammer_covers(), _goal_bounds()};
     QPainter p(this);
     // Smooth resampling only where a picture is scaled or turned: for a plain copy the hint
     // would send the raster engine down its slower, allocating path.
@@ -317,14 +318,14 @@ void AnvilStage::_paint_area(QPainter& p, QRect area) {
         const QRectF all(area);
         in_bands(p, all, dpr, area, [&] { p.fillRect(all, shown_.glow); });
     }
-    if (area.intersects(_anvil_covers())) _draw_anvil(p, area);
-    if (area.intersects(_hammer_covers())) _draw_hammer(p, area);
+    if (area.intersects(covers_.anvil)) _draw_anvil(p, area);
+    if (area.intersects(covers_.hammer)) _draw_hammer(p, area);
     sparks_.paint(p, area);
     if (area.intersects(shown_.combo_text.rect) || area.intersects(shown_.combo_bar_area.rect) ||
         area.intersects(shown_.hot_area.rect))
         _draw_readouts(p);
     if (area.intersects(sprite_->shown())) sprite_->paint(p, units_, dpr);
-    if (area.intersects(_goal_bounds())) _draw_goal(p);
+    if (area.intersects(covers_.goal)) _draw_goal(p);
     if (area.intersects(banner_->shown())) banner_->paint(p, units_);
     for (const auto& f : floats_)
         if (area.intersects(f->shown())) f->paint(p, units_);
