@@ -123,23 +123,39 @@ bool Label::set_text_utf8(std::string_view text) {
     if (text == last_) return false;
     last_.assign(text);
     const QString t = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    // A readout's outlined line whose box keeps its size is redrawn at once, and only the part
-    // where its glyphs changed is repainted: QLabel would repaint its whole box, and the panel
-    // under it. Updates are held back by the attribute alone, as switching them back on with
-    // setUpdatesEnabled repaints everything.
-    const bool narrow = outline_ > 0 && steady_ != Steady::No && outline_pictures_ > 0 &&
-                        isVisible() && updatesEnabled() && !t.contains(QLatin1Char('\n'));
+    // A line whose box keeps its size repaints only where its glyphs changed: QLabel would
+    // repaint its whole box, and the panel under it. An outlined readout is redrawn at once and
+    // knows the part its glyph masks rewrote; a plain left-aligned line keeps the glyphs before
+    // the first changed character. Updates are held back by the attribute alone, as switching
+    // them back on with setUpdatesEnabled repaints everything.
+    const bool outlined = outline_ > 0 && outline_pictures_ > 0;
+    const bool plain = outline_ <= 0 && !cut_ && !wordWrap() &&
+                       (alignment() & Qt::AlignHorizontal_Mask) == Qt::AlignLeft &&
+                       layoutDirection() == Qt::LeftToRight;
+    const QChar newline(QLatin1Char('\n'));
+    const bool narrow = steady_ != Steady::No && (outlined || plain) && isVisible() &&
+                        updatesEnabled() && !t.contains(newline) &&
+                        !QLabel::text().contains(newline);
     if (!narrow) {
         setText(t);
         if (steady_ != Steady::No) fit_steady(false);
         return true;
     }
+    const int from = plain ? first_change(QLabel::text(), t) : 0;
     const QSize before = size();
     setAttribute(Qt::WA_UpdatesDisabled, true);
     setText(t);
     setAttribute(Qt::WA_UpdatesDisabled, false);
     fit_steady(false);
-    if (size() != before || !outlined_line() || !refresh_outlined_line()) {
+    if (size() != before) {
+        update();
+        return true;
+    }
+    if (plain) {
+        if (from < width()) update(QRect(from, 0, width() - from, height()));
+        return true;
+    }
+    if (!outlined_line() || !refresh_outlined_line()) {
         update();
         return true;
     }
@@ -147,6 +163,35 @@ bool Label::set_text_utf8(std::string_view text) {
     if (!changed.isEmpty())
         update(changed.translated(contentsRect().topLeft()).toAlignedRect().adjusted(-1, -1, 1, 1));
     return true;
+}
+
+int Label::first_change(const QString& before, const QString& after) {
+    const auto n = std::min(before.size(), after.size());
+    qsizetype common = 0;
+    while (common < n && before[common] == after[common])
+        ++common;
+    // A glyph's place follows the advances before it: only the last common character's advance
+    // (kerned against the changed one) or a ligature across the change can differ, so the
+    // glyphs before those two stay where they were.
+    const qsizetype kept = common - 2;
+    if (kept <= 0) return 0;
+    const QFontMetrics fm(font());
+    int x = contentsRect().left();
+    for (qsizetype i = 0; i < kept; ++i) {
+        if (before[i] == QLatin1Char('\t')) return 0;
+        x += char_advance(before[i], fm);
+    }
+    // Room for kerning and for ink that reaches left of its glyph's place.
+    return std::max(0, x - fm.height() / 2);
+}
+
+int Label::char_advance(QChar c, const QFontMetrics& fm) {
+    if (!advances_) advances_ = advances_of(font());
+    Advances& known = *advances_;
+    if (c.unicode() >= known.size()) return fm.horizontalAdvance(c);
+    int& a = known[c.unicode()];
+    if (a < 0) a = fm.horizontalAdvance(c);
+    return a;
 }
 
 void Label::set_steady(bool steady) {
@@ -165,14 +210,7 @@ void Label::fit_steady(bool allow_shrink) {
     // Summed per character, from the advances kept for the font: measuring the whole text would
     // shape it again every frame. Kerning only narrows it. Every digit counts as wide as the
     // widest, so that a number ticking over keeps its box and only a longer one widens it.
-    if (!advances_) advances_ = advances_of(font());
-    Advances& known = *advances_;
-    const auto advance_of = [&](QChar c) {
-        if (c.unicode() >= known.size()) return fm.horizontalAdvance(c);
-        int& a = known[c.unicode()];
-        if (a < 0) a = fm.horizontalAdvance(c);
-        return a;
-    };
+    const auto advance_of = [&](QChar c) { return char_advance(c, fm); };
     if (widest_digit_ < 0)
         for (char d = '0'; d <= '9'; ++d)
             widest_digit_ = std::max(widest_digit_, advance_of(QLatin1Char(d)));

@@ -77,6 +77,10 @@ class Label : public QLabel, public UnitSized {
     void make_plain_picture(qreal dpr);
     void fit_steady(bool allow_shrink);
     void forget_measures();
+    // The advance of a character in the label's font, from the advances kept for the font.
+    int char_advance(QChar c, const QFontMetrics& fm);
+    // Left of this x (pixels) a left-aligned line of the text before draws as the text after.
+    int first_change(const QString& before, const QString& after);
     // Draws a one-line outlined text from its picture, made again only when the text, its look
     // or its box changed; false when the text is not one that the picture can show.
     bool paint_outlined_line(QPainter& p);

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QRegion>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
@@ -258,6 +259,40 @@ TEST_F(PlainLabelTest, ANewTextColourOrBoxMakesThePictureAgain) {
     // Nothing changed: the picture is copied.
     EXPECT_EQ(changed([] {}), 0);
     EXPECT_EQ(changed([&] { l->set_text_utf8("Tin ore 13 (+1/s)"); }), 0);
+}
+
+TEST_F(PlainLabelTest, ARowLineRepaintsFromItsFirstChangedCharacterAndLeavesNothingBehind) {
+    Label* l = add(QStringLiteral("Copper 1.27K (+269/s)"), Qt::AlignLeft | Qt::AlignVCenter,
+                   QSize(10, 10));
+    l->keep_size();
+    QTest::qWait(20);
+    PaintSpy spy;
+    l->installEventFilter(&spy);
+    const auto shown_as_drawn_afresh = [&] {
+        const QImage shown = window.screen()
+                                 ->grabWindow(window.winId())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage full = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return alike(shown.copy(l->geometry()), full.copy(l->geometry()));
+    };
+    for (const char* text : {"Copper 1.29K (+269/s)", "Copper 1.30K (+270/s)",
+                             "Copper 999 (+270/s)", "Tin 12 (+1/s)", "Copper 1.31K (+270/s)"}) {
+        spy.region = QRegion();
+        const QString before = l->text();
+        l->set_text_utf8(text);
+        QTest::qWait(20);
+        ASSERT_FALSE(spy.region.isEmpty()) << text;
+        // Only the part from a little before the first changed character is asked for.
+        const bool same_start = before.left(6) == QString::fromLatin1(text).left(6);
+        if (same_start) {
+            EXPECT_GT(spy.region.boundingRect().left(), l->width() / 6) << text;
+        } else {
+            EXPECT_EQ(spy.region.boundingRect().left(), 0) << text;
+        }
+        EXPECT_TRUE(shown_as_drawn_afresh()) << text;
+    }
+    l->removeEventFilter(&spy);
 }
 
 TEST_F(PlainLabelTest, ARowLineKeepsItsSizeAsItsNumbersTickOverAndFollowsItsFont) {
