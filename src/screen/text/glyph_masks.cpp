@@ -58,6 +58,17 @@ void premul(QColor c, float (&out)[4]) {
     out[3] = c.blueF() * a * 255;
 }
 
+// A fill and outline coverage pair as a pixel: the glyphs over their outline, as a stroke of
+// the whole text and then its fill would be.
+inline QRgb shade_pixel(const float* fc, const float* oc, int fill, int outline) {
+    const float fv = fill / 255.0f;
+    const float ov = (outline / 255.0f) * (1 - fc[0] / 255 * fv);
+    const auto ch = [&](float a, float b) {
+        return static_cast<int>(std::min(255.0f, a * fv + b * ov + 0.5f));
+    };
+    return qRgba(ch(fc[1], oc[1]), ch(fc[2], oc[2]), ch(fc[3], oc[3]), ch(fc[0], oc[0]));
+}
+
 // Whether 8 bytes from p are all zero.
 inline bool zero8(const uint8_t* p) {
     uint64_t v;
@@ -147,24 +158,20 @@ GlyphMasks::Shade& GlyphMasks::_shade(QColor color, QColor outline_color) {
     s.color = ck;
     s.outline = ok;
     s.ready.fill(false);
+    s.misses.fill(0);
     premul(color, s.fill_premul);
     premul(outline_color, s.outline_premul);
     return s;
 }
 
+QRgb GlyphMasks::shade_of(const Shade& shade, int fill, int outline) {
+    return shade_pixel(shade.fill_premul, shade.outline_premul, fill, outline);
+}
+
 void GlyphMasks::_fill_row(Shade& shade, int fill) {
-    // The glyphs over their outline, as a stroke of the whole text and then its fill would be.
-    const float* fc = shade.fill_premul;
-    const float* oc = shade.outline_premul;
-    const float fv = fill / 255.0f;
     QRgb* row = shade.table.get() + static_cast<size_t>(fill) * 256;
-    for (int o = 0; o < 256; ++o) {
-        const float ov = (o / 255.0f) * (1 - fc[0] / 255 * fv);
-        const auto ch = [&](float a, float b) {
-            return static_cast<int>(std::min(255.0f, a * fv + b * ov + 0.5f));
-        };
-        row[o] = qRgba(ch(fc[1], oc[1]), ch(fc[2], oc[2]), ch(fc[3], oc[3]), ch(fc[0], oc[0]));
-    }
+    for (int o = 0; o < 256; ++o)
+        row[o] = shade_of(shade, fill, o);
     shade.ready[static_cast<size_t>(fill)] = true;
 }
 
@@ -273,8 +280,16 @@ bool GlyphMasks::compose(QImage& image, QPointF pen, const QFont& font, qreal dp
                 if ((fv | ov) == 0) {
                     if (clear) out[i] = 0;
                 } else {
-                    if (!shade.ready[static_cast<size_t>(fv)]) _fill_row(shade, fv);
-                    out[i] = table[fv * 256 + ov];
+                    const auto row = static_cast<size_t>(fv);
+                    if (shade.ready[row]) {
+                        out[i] = table[fv * 256 + ov];
+                    } else if (++shade.misses[row] < ROW_AFTER) {
+                        // A colour seen once (a fading or blending one) is not worth a row.
+                        out[i] = shade_of(shade, fv, ov);
+                    } else {
+                        _fill_row(shade, fv);
+                        out[i] = table[fv * 256 + ov];
+                    }
                 }
                 ++i;
             }

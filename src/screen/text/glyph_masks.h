@@ -93,7 +93,12 @@ class GlyphMasks {
         float fill_premul[4]{}, outline_premul[4]{};  // alpha, red, green, blue, 0 to 255
         std::unique_ptr<QRgb[]> table;                // [fill * 256 + outline]
         std::array<bool, 256> ready{};
+        std::array<uint16_t, 256> misses{};  // pixels of a row worked out one at a time
     };
+    // Pixels of a fill coverage worked out one at a time before its row is: a colour pair seen
+    // once (a fading or blending text) costs no more than the pixels it has.
+    static constexpr uint16_t ROW_AFTER = 96;
+    static QRgb shade_of(const Shade& shade, int fill, int outline);
     // Loads the outlines of the text's glyphs that a mask is still to be made from.
     void _load_paths(Face& face, size_t count);
 
