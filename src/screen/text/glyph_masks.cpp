@@ -3,6 +3,7 @@
 #include <QFontInfo>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPen>
 #include <QRect>
 #include <algorithm>
@@ -116,8 +117,21 @@ const GlyphMasks::Mask& GlyphMasks::_mask(Face& face, uint32_t glyph, int phase)
     m.offset = bounds.topLeft();
     m.fill = coverage(path, bounds, nullptr);
     if (face.outline > 0) {
-        const QPen pen(Qt::black, face.outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        m.stroke = coverage(path, bounds, &pen);
+        // The outline's shape is made once per glyph, like its path, and filled at each
+        // position: stroking it anew for each costs five times as much as filling it.
+        auto stroked = face.strokes.find(glyph);
+        if (stroked == face.strokes.end()) {
+            QPainterPathStroker stroker;
+            stroker.setWidth(face.outline);
+            stroker.setCapStyle(Qt::RoundCap);
+            stroker.setJoinStyle(Qt::RoundJoin);
+            QPainterPath shape = stroker.createStroke(known->second);
+            shape.setFillRule(Qt::WindingFill);
+            stroked = face.strokes.emplace(glyph, std::move(shape)).first;
+        }
+        QPainterPath outline = stroked->second;
+        outline.translate(static_cast<double>(phase) / PHASES, 0);
+        m.stroke = coverage(outline, bounds, nullptr);
     }
     ++masks_made_;
     return m;

@@ -85,6 +85,7 @@ class GlyphMasks {
         std::unordered_map<uint32_t, Mask> masks;  // by glyph index * PHASES + phase
         // Outlines by glyph index, loaded together for the glyphs a text lacks masks for.
         std::unordered_map<uint32_t, QPainterPath> paths;
+        std::unordered_map<uint32_t, QPainterPath> strokes;  // their outlines' shapes
     };
     // The pixel of each fill and outline coverage pair for two colours, worked out a row of
     // fill coverage at a time as the rows are first needed.
