@@ -73,8 +73,9 @@ inline constexpr Rgba RING_IDLE{1.0, 0.6, 0.2, 1};
 inline constexpr double RING_PERFECT_W = 4;
 inline constexpr double RING_IDLE_W = 3;
 
-// The glow over the whole stage.
+// The glow over the whole stage, shown in steps of this many 255ths of strength.
 inline constexpr Rgba GLOW{1.0, 0.55, 0.2, 1};
+inline constexpr int GLOW_STEP_255THS = 4;
 
 // Anvil tints: white toward the heat of a long combo, and the fixed glow of Hot Iron.
 inline constexpr Rgba TINT_REST{1, 1, 1, 1};

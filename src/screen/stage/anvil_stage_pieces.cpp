@@ -3,6 +3,7 @@
 // whole stage, paints the whole stage again.
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "screen/stage/anvil_stage.h"
 #include "screen/stage/anvil_stage_layout.h"
@@ -36,8 +37,11 @@ bool AnvilStage::_show_pieces() {
         if (!all && !r.isEmpty()) update(r);
     };
 
-    // The glow: a change of the pixel it lays paints everything again.
-    const double glow = glow_->value();
+    // The glow: a change of the pixel it lays paints everything again. It is shown in steps of
+    // a few 255ths of strength, each at most a level or two of any colour away from the exact
+    // fade, so that a fade repaints the stage every few frames rather than on every one.
+    const double glow =
+        std::round(glow_->value() * 255 / GLOW_STEP_255THS) * GLOW_STEP_255THS / 255;
     const QColor color = glow > 0 ? qcolor(with_alpha(GLOW, glow)) : QColor();
     const uint32_t pixel = glow > 0 ? qPremultiply(color.rgba64()).toArgb32() : 0;
     if (pixel != s.glow_pixel) all = true;

@@ -75,12 +75,17 @@ TEST_F(AnvilStageRepaintTest, AQuietFrameRepaintsOnlyWhereTheRingWasAndIs) {
     EXPECT_FALSE(painted.contains(QPoint(4, stage->height() - 4)));
 }
 
-TEST_F(AnvilStageRepaintTest, AStrikeRepaintsTheWholeStageWhileTheGlowOverItChanges) {
+TEST_F(AnvilStageRepaintTest, AStrikeRepaintsTheWholeStageAsTheGlowOverItStepsDown) {
     game.strike_phase = 0.85;
     settle();
     press(200, 150);
     EXPECT_EQ(frame(), QRegion(stage->rect()));
-    EXPECT_EQ(frame(), QRegion(stage->rect())) << "the glow fades";
+    // The glow fades in steps of a few 255ths: the whole stage now and then, not every frame.
+    int whole = 0;
+    for (int i = 0; i < 12; ++i)
+        whole += frame() == QRegion(stage->rect());
+    EXPECT_GE(whole, 2);
+    EXPECT_LE(whole, 6);
     run_ms(3000);  // sparks, swing, squash, glow and the tally all done
     frame();
     EXPECT_NE(frame(), QRegion(stage->rect()));
