@@ -87,19 +87,27 @@ hold() {  # hold <name> [make_save arguments]: a fresh data directory with that 
   "$MAKE_SAVE" "${@:2}" >/dev/null
 }
 
-startup() {  # startup <program>: main-thread instructions from the start to the first frame
+startup() {  # startup <program>: main-thread instructions to the first frame, and of the whole run
+  # The whole run (until the probe's quit has torn the program down) is the figure the game's
+  # goal was set on; the part up to the probe's report of the first frame leaves the teardown out,
+  # which for the bare window is about half of its run (Qt reads the font configuration then).
   local base=$out/start.cg.$RANDOM
   fresh_data_home
   BRASSVALE_PROBE_STARTUP=1 timeout 300 valgrind --tool=callgrind --separate-threads=yes \
+    --dump-before='brassvale::StartupProbe::report*' \
     --callgrind-out-file="$base" "$1" >/dev/null 2>&1 || true
   rm -rf "$DATA_HOME"
-  totals_of "$(ls "$base"-01 2>/dev/null || ls "$base")" | awk '{print $1}'
+  local first whole
+  first=$(totals_of "$(dump_file "$base" 1)" | awk '{print $1}')
+  whole=$(awk '/^(summary|totals):/ && !seen[FILENAME]++ { s += $2 } END { print s }' \
+    "$(dump_file "$base" 1)" "$(ls "$base"-01 2>/dev/null || ls "$base")")
+  echo "${first:-0} ${whole:-0}"
 }
 
 load_before=$(cut -d' ' -f1 /proc/loadavg)
 # Start-up first: the program ends once its first frame is painted (BRASSVALE_PROBE_STARTUP).
-START_bare=$(startup "$BARE")
-START_game=$(startup "$GAME")
+START_bare_both=$(startup "$BARE")
+START_game_both=$(startup "$GAME")
 measure bare no "$BARE"
 hold new new && measure new yes "$GAME"
 hold late late && measure late yes "$GAME"
@@ -107,9 +115,13 @@ hold late late && measure late yes "$GAME"
 # for the first 800 frames, far more than callgrind runs here.
 hold busy busy 660 && measure busy yes "$GAME"
 
-awk -v g="$START_game" -v b="$START_bare" 'BEGIN {
-  printf "Instructions before the first frame (main thread, new game): game %.0f M, bare window %.0f M", g / 1e6, b / 1e6
+read -r START_game_first START_game <<<"$START_game_both"
+read -r START_bare_first START_bare <<<"$START_bare_both"
+awk -v g="$START_game" -v b="$START_bare" -v gf="$START_game_first" -v bf="$START_bare_first" 'BEGIN {
+  printf "Instructions before the first frame (main thread, new game), whole run to the quit: game %.0f M, bare window %.0f M", g / 1e6, b / 1e6
   if (b > 0) printf " (%.1f x bare)", g / b
+  printf "\n  up to the first frame only, without the teardown: game %.0f M, bare window %.0f M", gf / 1e6, bf / 1e6
+  if (bf > 0) printf " (%.1f x bare)", gf / bf
   printf "\n"
 }'
 echo "Instructions per frame on the main thread (callgrind; $seconds s a reading;" \
