@@ -299,7 +299,10 @@ void Label::paintEvent(QPaintEvent* e) {
     // neighbour's repaint, a scroll), it is drawn once into a picture that is copied from then
     // on, where laying it out, shaping and drawing its glyphs cost about 100 k instructions.
     PlainLook look = plain_look();
-    if (!(look == plain_look_)) {
+    // On a screen of a fractional scale a widget's place falls between device pixels, where a
+    // picture would be copied shifted from where the glyphs are drawn: those draw directly.
+    const bool whole_scale = look.dpr == std::floor(look.dpr);
+    if (!(look == plain_look_) || !whole_scale) {
         plain_look_ = std::move(look);
         plain_made_ = false;
         if (cut_) {
