@@ -165,8 +165,12 @@ void SparkBurst::_compose() {
     const QSize need = device_bounds_.size();
     if (layer_.width() < need.width() || layer_.height() < need.height())
         layer_ = QImage(need.expandedTo(layer_.size()), QImage::Format_ARGB32_Premultiplied);
+    // Rows straight from the layer's memory: asking the picture for each row costs more than
+    // the row's few pixels.
+    auto* bits = reinterpret_cast<QRgb*>(layer_.bits());
+    const qsizetype stride = layer_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     for (int y = 0; y < need.height(); ++y)
-        std::fill_n(reinterpret_cast<QRgb*>(layer_.scanLine(y)), need.width(), 0u);
+        std::fill_n(bits + y * stride, need.width(), 0u);
     std::array<uint32_t, 256> light{};
     for (uint32_t c = 1; c < 256; ++c)
         light[c] = scaled(color_, c);
@@ -175,7 +179,7 @@ void SparkBurst::_compose() {
         const Dot& d = dots_[static_cast<size_t>(p.dot)];
         const int left = p.x - device_bounds_.left(), top = p.y - device_bounds_.top();
         for (int y = 0; y < d.side; ++y) {
-            auto* row = reinterpret_cast<QRgb*>(layer_.scanLine(top + y)) + left;
+            QRgb* row = bits + (top + y) * stride + left;
             const uint8_t* cov = d.coverage.data() + static_cast<size_t>(y * d.side);
             for (int x = 0; x < d.side; ++x)
                 if (cov[x] != 0) row[x] = add_saturated(row[x], light[cov[x]]);
