@@ -11,6 +11,7 @@
 #include <QPointF>
 #include <QRegion>
 #include <QString>
+#include <QTransform>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -259,6 +260,14 @@ class AnvilStage : public QWidget {
         qint64 used = 0;
     };
     const SquashedAnvil* _squashed_anvil(QPointF scale, QPointF from_foot);
+    // Where the anvil's picture lies unsquashed (its top left) and the foot it squashes about,
+    // in pixels.
+    struct AnvilPlace {
+        QPointF at, foot;
+    };
+    AnvilPlace _anvil_place() const;
+    // The squash of the anvil to scale about its foot.
+    static QTransform _squash_about(QPointF foot, QPointF scale);
     QPointF _hammer_pivot() const;
     QRect _goal_bounds() const;
     // Where the anvil, the hammer and the goal line lie during this paint, worked out once for

@@ -401,15 +401,25 @@ QRect AnvilStage::_draw_rim(QPainter& p) {
         .draw(p, c, units_.pxf(RING_R), units_.pxf(ring_band_), qcolor(rim), _dpr());
 }
 
-void AnvilStage::_draw_anvil(QPainter& p, QRect area) {
-    if (anvil_tinted_.isNull() || anvil_plain_.isNull()) return;
+AnvilStage::AnvilPlace AnvilStage::_anvil_place() const {
     const QSizeF stage = _stage_units();
     const QRectF box(stage.width() / 2 - ANVIL_BOX / 2, stage.height() / 2 - ANVIL_ABOVE, ANVIL_BOX,
                      ANVIL_BOX);
     const QSizeF shown = anvil_size_ / units_.pxf(1);
     const QRectF picture(box.center() - QPointF(shown.width() / 2, shown.height() / 2), shown);
-    const QPointF at = picture.topLeft() * units_.pxf(1) + anvil_ink_at_;
-    const QPointF foot = (box.topLeft() + QPointF(ANVIL_FOOT_X, ANVIL_FOOT_Y)) * units_.pxf(1);
+    return {picture.topLeft() * units_.pxf(1) + anvil_ink_at_,
+            (box.topLeft() + QPointF(ANVIL_FOOT_X, ANVIL_FOOT_Y)) * units_.pxf(1)};
+}
+
+QTransform AnvilStage::_squash_about(QPointF foot, QPointF scale) {
+    return QTransform::fromTranslate(-foot.x(), -foot.y()) *
+           QTransform::fromScale(scale.x(), scale.y()) *
+           QTransform::fromTranslate(foot.x(), foot.y());
+}
+
+void AnvilStage::_draw_anvil(QPainter& p, QRect area) {
+    if (anvil_tinted_.isNull() || anvil_plain_.isNull()) return;
+    const auto [at, foot] = _anvil_place();
     const QPointF s = shown_.anvil_scale;
     if (s == QPointF(1, 1)) {
         p.drawImage(snapped(at), anvil_tinted_);
@@ -421,11 +431,7 @@ void AnvilStage::_draw_anvil(QPainter& p, QRect area) {
         p.drawImage(snapped(foot + squashed->at), squashed->image);
         return;
     }
-    draw_transformed(p,
-                     QTransform::fromTranslate(-foot.x(), -foot.y()) *
-                         QTransform::fromScale(s.x(), s.y()) *
-                         QTransform::fromTranslate(foot.x(), foot.y()),
-                     at, anvil_tinted_, _dpr(), area);
+    draw_transformed(p, _squash_about(foot, s), at, anvil_tinted_, _dpr(), area);
 }
 
 QPointF AnvilStage::_hammer_pivot() const {
@@ -492,17 +498,9 @@ QRect AnvilStage::_hammer_covers(int step) const {
 
 QRect AnvilStage::_anvil_covers(QPointF s) const {
     if (anvil_plain_.isNull()) return {};
-    const QSizeF stage = _stage_units();
-    const QRectF box(stage.width() / 2 - ANVIL_BOX / 2, stage.height() / 2 - ANVIL_ABOVE, ANVIL_BOX,
-                     ANVIL_BOX);
-    const QSizeF shown = anvil_size_ / units_.pxf(1);
-    const QRectF picture(box.center() - QPointF(shown.width() / 2, shown.height() / 2), shown);
-    const QPointF at = picture.topLeft() * units_.pxf(1) + anvil_ink_at_;
-    const QPointF foot = (box.topLeft() + QPointF(ANVIL_FOOT_X, ANVIL_FOOT_Y)) * units_.pxf(1);
-    const QTransform squash = QTransform::fromTranslate(-foot.x(), -foot.y()) *
-                              QTransform::fromScale(s.x(), s.y()) *
-                              QTransform::fromTranslate(foot.x(), foot.y());
-    return squash.mapRect(QRectF(at, anvil_plain_.deviceIndependentSize()))
+    const auto [at, foot] = _anvil_place();
+    return _squash_about(foot, s)
+        .mapRect(QRectF(at, anvil_plain_.deviceIndependentSize()))
         .toAlignedRect()
         .adjusted(-2, -2, 2, 2);
 }
