@@ -17,16 +17,6 @@ constexpr int64_t DAY = 86400;
 
 class RecordsViewTest : public MainFixture {
   protected:
-    void click_in_dialog(QWidget* w) {
-        ASSERT_NE(w, nullptr);
-        if (auto* scroll = screen->dialog_panel()->findChild<DialogScroll*>())
-            scroll->ensureWidgetVisible(w);
-        settle();
-        QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                          w->mapTo(screen.get(), w->rect().center()));
-        settle();
-    }
-
     // Settings, then Records, by clicks.
     void open_records() {
         click_in_dialog(screen->settings_button());

@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "screen/support/main_fixture.h"
-#include "screen/widgets/dialog_scroll.h"
 
 namespace brassvale::testing {
 namespace {
@@ -36,16 +35,6 @@ class SaveTransferScreenTest : public MainFixture {
     void SetUp() override {
         MainFixture::SetUp();
         fs::create_directories(player.dir);
-    }
-
-    void click_in_dialog(QWidget* w) {
-        ASSERT_NE(w, nullptr);
-        if (auto* scroll = screen->dialog_panel()->findChild<DialogScroll*>())
-            scroll->ensureWidgetVisible(w);
-        settle();
-        QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                          w->mapTo(screen.get(), w->rect().center()));
-        settle();
     }
 
     // Opens the screen with the file dialogs answering with these paths.

@@ -18,17 +18,6 @@ class SettingsChoicesTest : public MainFixture {
         Fmt::set_notation(Fmt::Notation::game);
     }
 
-    // Brings w into the dialog's view, then clicks it as the pointer would.
-    void click_in_dialog(QWidget* w) {
-        ASSERT_NE(w, nullptr);
-        if (auto* scroll = screen->dialog_panel()->findChild<DialogScroll*>())
-            scroll->ensureWidgetVisible(w);
-        settle();
-        QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                          w->mapTo(screen.get(), w->rect().center()));
-        settle();
-    }
-
     void open_settings() {
         click_in_dialog(screen->settings_button());
         ASSERT_TRUE(screen->dialog_open());

@@ -21,6 +21,7 @@
 #include "screen/support/manual_animation_driver.h"
 #include "screen/support/recording_vibrator.h"
 #include "screen/support/screenshot.h"
+#include "screen/widgets/dialog_scroll.h"
 #include "sfx/sfx.h"
 #include "sfx/synth.h"
 #include "sfx/voices.h"
@@ -112,6 +113,17 @@ class MainFixture : public ::testing::Test {
     // changes lay the list out again through a chain of posted requests, as the event loop runs
     // them between frames, so those run first.
     void shoot(const std::string& file, QSize size = QSize(540, 960));
+
+    // Brings w into the open dialog's view, then clicks it as the pointer would.
+    void click_in_dialog(QWidget* w) {
+        ASSERT_NE(w, nullptr);
+        if (auto* scroll = screen->dialog_panel()->findChild<DialogScroll*>())
+            scroll->ensureWidgetVisible(w);
+        settle();
+        QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          w->mapTo(screen.get(), w->rect().center()));
+        settle();
+    }
 
     // Frames of the model and the screen, as the frame loop runs them.
     void frames(int n, double delta) {
