@@ -137,8 +137,20 @@ QSize Button::sizeHint() const {
     const Look& l = normal_;
     const double mx = l ? l->margin_x : 14;
     const double my = l ? l->margin_y : 10;
-    const QSize t = fontMetrics().size(0, text().isEmpty() ? QStringLiteral("M") : text());
+    const QSize t = text_size();
     return {t.width() + 2 * units_.px(mx), t.height() + 2 * units_.px(my)};
+}
+
+QSize Button::text_size() const {
+    const QString shown = text().isEmpty() ? QStringLiteral("M") : text();
+    if (!text_size_valid_ || text_size_text_ != shown || text_size_font_ != font()) {
+        text_size_ = fontMetrics().size(0, shown);
+        text_size_text_ = shown;
+        text_size_font_ = font();
+        text_size_valid_ = true;
+        ++text_measures_;
+    }
+    return text_size_;
 }
 
 QSize Button::minimumSizeHint() const {

@@ -80,6 +80,8 @@ class Button : public QAbstractButton, public UnitSized {
     void apply_units() override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // How many times the text's size has been measured for the size hints (for tests).
+    int text_measures() const { return text_measures_; }
 
   protected:
     void paintEvent(QPaintEvent*) override;
@@ -108,6 +110,14 @@ class Button : public QAbstractButton, public UnitSized {
     mutable QString fitted_text_;
     mutable QSizeF fitted_room_;
     mutable bool fitted_valid_ = false;
+    // The text's size in the button's font as last measured, and what it was measured from: a
+    // layout asks for the size hint and the least size hint of every button each time it runs.
+    mutable QSize text_size_;
+    mutable QString text_size_text_;
+    mutable QFont text_size_font_;
+    mutable bool text_size_valid_ = false;
+    mutable int text_measures_ = 0;
+    QSize text_size() const;
 };
 
 }  // namespace brassvale

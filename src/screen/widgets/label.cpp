@@ -245,7 +245,7 @@ void Label::forget_measures() {
 }
 
 int Label::heightForWidth(int width) const {
-    if (!wordWrap()) return QLabel::heightForWidth(width);
+    if (!wordWrap()) return plain_line() ? line_size().height() : QLabel::heightForWidth(width);
     const QString t = text();
     const QMargins m = contentsMargins();
     if (t != hfw_text_ || font() != hfw_font_ || m != hfw_margins_) {

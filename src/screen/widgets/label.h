@@ -45,6 +45,12 @@ class Label : public QLabel, public UnitSized {
     // margins change: a layout asks it of every description in the list each time it runs, and
     // nested boxes ask at two or three widths in turn.
     int heightForWidth(int width) const override;
+    // A plain one-line text's size is that of its line's bounds, whatever the width offered:
+    // measured once per text, font and alignment instead of three times a layout query.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // How many times a one-line text's bounds have been measured (for tests).
+    int line_measures() const { return line_measures_; }
     // How many times a height for a width has been worked out from the text (for tests).
     int height_layouts() const { return height_layouts_; }
     // How many times the outlined line's picture has been made (for tests).
@@ -122,6 +128,15 @@ class Label : public QLabel, public UnitSized {
     QImage plain_;
     QRect plain_drawn_;  // the part of the picture the text covers, device pixels
     int plain_pictures_ = 0;
+    // Whether the text is one plain line whose size hint line_size() gives.
+    bool plain_line() const;
+    QSize line_size() const;
+    // The bounds of the one-line text, and what they were measured from.
+    mutable QSize line_bounds_;
+    mutable QString line_text_;
+    mutable QFont line_font_;
+    mutable int line_align_ = -1;
+    mutable int line_measures_ = 0;
     // The last heights for widths given, and what they were worked out from.
     struct HeightForWidth {
         int width = -1;
