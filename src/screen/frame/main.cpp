@@ -286,6 +286,10 @@ void Main::paintEvent(QPaintEvent*) {
             });
     }
     QPainter p(this);
+    paint_background(p);
+}
+
+void Main::paint_background(QPainter& p) {
     // The background covers the window, keeping its aspect, centred. Read once per size,
     // straight at that size: the full picture is never held.
     const qreal dpr = devicePixelRatioF();

@@ -31,6 +31,7 @@
 #include "screen/widgets/picture.h"
 #include "screen/widgets/toast_view.h"
 #include "screen/widgets/unit_box.h"
+#include "screen/widgets/window_background.h"
 
 class QAbstractButton;
 class QKeyEvent;
@@ -62,7 +63,7 @@ struct RowFrame {
     UnitBox* column = nullptr;
 };
 
-class Main : public QWidget {
+class Main : public QWidget, public WindowBackground {
     Q_OBJECT
   public:
     enum Tab { FORGE, UPGRADES, GUILD, MAP, SMITH, DEEPER };
@@ -135,6 +136,8 @@ class Main : public QWidget {
     bool toast_showing() const;
     // The pieces that tests and the platform look at.
     AnvilStage* stage() const { return _stage; }
+    // The forge's picture behind everything, which the stage has painted behind itself too.
+    void paint_background(QPainter& p) override;
     QWidget* overlay() const { return _overlay; }
     DimLayer* dim_layer() const { return _dim; }
     Panel* dialog_panel() const { return _dialog; }

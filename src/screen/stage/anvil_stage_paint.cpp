@@ -16,6 +16,7 @@
 #include "screen/stage/anvil_stage_layout.h"
 #include "screen/widgets/layout_units.h"
 #include "screen/widgets/palette.h"
+#include "screen/widgets/window_background.h"
 
 namespace brassvale {
 
@@ -255,8 +256,15 @@ const QImage* AnvilStage::_prepare_backdrop() {
         b.image.setDevicePixelRatio(dpr);
         b.image.fill(qcolor(C_BG));
         QWidget* w = window();
-        w->render(&b.image, QPoint(), QRegion(QRect(mapTo(w, QPoint(0, 0)), size())),
-                  QWidget::DrawWindowBackground);
+        const QRect place(mapTo(w, QPoint(0, 0)), size());
+        if (auto* background = dynamic_cast<WindowBackground*>(w)) {
+            QPainter p(&b.image);
+            p.translate(-place.topLeft());
+            p.setClipRect(place);
+            background->paint_background(p);
+        } else {
+            w->render(&b.image, QPoint(), QRegion(place), QWidget::DrawWindowBackground);
+        }
     } else {
         b.image = QImage(device, QImage::Format_ARGB32_Premultiplied);
         b.image.setDevicePixelRatio(dpr);

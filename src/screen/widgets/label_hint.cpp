@@ -31,8 +31,7 @@ QSize Label::line_size() const {
     const QMargins m = contentsMargins();
     if (line_align_ != align || line_text_ != t || line_font_ != font()) {
         const QFontMetrics fm = fontMetrics();
-        line_bounds_ =
-            fm.boundingRect(0, 0, 2000 - m.left() - m.right(), 2000, align, t).size();
+        line_bounds_ = fm.boundingRect(0, 0, 2000 - m.left() - m.right(), 2000, align, t).size();
         line_text_ = t;
         line_font_ = font();
         line_align_ = align;

@@ -1,0 +1,19 @@
+#pragma once
+// A window that paints a background of its own under its children. A child that keeps a picture
+// of what lies behind it has the window paint that part straight into the picture: the toolkit's
+// rendering of the window would first lay out and resize every hidden widget in it.
+
+class QPainter;
+
+namespace brassvale {
+
+class WindowBackground {
+  public:
+    // Paints the window's background, in the window's own coordinates.
+    virtual void paint_background(QPainter& p) = 0;
+
+  protected:
+    ~WindowBackground() = default;
+};
+
+}  // namespace brassvale
