@@ -337,13 +337,39 @@ void AnvilStage::_update_goal() {
     update(_goal_bounds());
 }
 
-void AnvilStage::_render_goal() {
-    goal_image_progress_ = -1;  // the goal line's picture is drawn again
+TextLook AnvilStage::_goal_look() {
     TextLook look = _outlined(GOAL_FONT, C_TEXT, 5);
     look.cut = true;
+    return look;
+}
+
+QSizeF AnvilStage::_goal_box() const {
     const double w = _stage_units().width() - 2 * GOAL_INSET;
-    goal_text_.render(QString::fromStdString(goal_source_),
-                      QSizeF(units_.pxf(std::max(0.0, w)), units_.pxf(GOAL_TEXT_H)), look, _dpr());
+    return QSizeF(units_.pxf(std::max(0.0, w)), units_.pxf(GOAL_TEXT_H));
+}
+
+void AnvilStage::_render_goal() {
+    goal_image_progress_ = -1;  // the goal line's picture is drawn again
+    if (!painted_) {
+        // Its many glyphs are stroked and filled while the rest of the window is built, once the
+        // stage is in it and has a width to cut the line to.
+        goal_waiting_ = true;
+        if (parentWidget() != nullptr)
+            goal_job_.start(QString::fromStdString(goal_source_), _goal_box(), _goal_look(),
+                            _dpr());
+        return;
+    }
+    _take_goal();
+    goal_text_.render(QString::fromStdString(goal_source_), _goal_box(), _goal_look(), _dpr());
+}
+
+void AnvilStage::_take_goal() {
+    if (!goal_waiting_) return;
+    goal_waiting_ = false;
+    const QString text = QString::fromStdString(goal_source_);
+    const TextLook look = _goal_look();
+    if (!goal_job_.take(goal_text_, text, _goal_box(), look, _dpr()))
+        goal_text_.render(text, _goal_box(), look, _dpr());
 }
 
 void AnvilStage::_update_hammer_sprite() {

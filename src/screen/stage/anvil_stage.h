@@ -34,6 +34,7 @@
 #include "screen/stage/strike_ring.h"
 #include "screen/text/glyph_masks.h"
 #include "screen/text/text_image.h"
+#include "screen/text/text_image_job.h"
 #include "screen/widgets/press_filter.h"
 
 class QPropertyAnimation;
@@ -138,7 +139,9 @@ class AnvilStage : public QWidget {
         bool tally = false;
     };
     std::vector<FloatView> floating_texts() const;
-    QString goal_text() const { return goal_text_.text(); }
+    QString goal_text() const {
+        return goal_waiting_ ? QString::fromStdString(goal_source_) : goal_text_.text();
+    }
     double goal_progress() const { return goal_progress_; }
     QString combo_text() const { return combo_text_.text(); }
     bool combo_showing() const { return combo_showing_; }
@@ -219,6 +222,11 @@ class AnvilStage : public QWidget {
     void _update_hot_iron();
     void _update_ring();
     void _render_goal();
+    // The goal line's look and box as it is drawn now.
+    TextLook _goal_look();
+    QSizeF _goal_box() const;
+    // Puts the goal line drawn on the helper thread in place, or draws it now.
+    void _take_goal();
     void _apply_tint();
 
     // Pictures scaled for the current unit, kept between frames.
@@ -390,6 +398,10 @@ class AnvilStage : public QWidget {
     // The goal line.
     std::string goal_source_;
     TextImage goal_text_;
+    // Until the first frame the goal line is drawn on a helper thread, taken when it is painted.
+    TextImageJob goal_job_;
+    bool goal_waiting_ = false;  // goal_text_ is still to be drawn or taken from the job
+    bool painted_ = false;       // the stage has been painted
     double goal_progress_ = 0;
     QImage goal_image_;                // text and bar, until either changes
     double goal_image_progress_ = -1;  // the bar it shows; -1 when it must be drawn again

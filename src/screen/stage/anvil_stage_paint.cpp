@@ -288,6 +288,8 @@ void AnvilStage::_forget_backdrop() {
 
 void AnvilStage::paintEvent(QPaintEvent* event) {
     _refresh_dpr();
+    painted_ = true;
+    _take_goal();
     _apply_tint();
     // Made before the stage's own painter starts: the backdrop asks the window to paint into it.
     _render_ring(_prepare_backdrop());

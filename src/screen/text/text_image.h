@@ -37,6 +37,9 @@ class TextImage {
     void draw(QPainter& painter, QPointF top_left) const;
 
     void clear();
+    // Forgets which glyphs the picture holds, as for a picture composed with other glyph masks:
+    // the next text drawn into it clears it first.
+    void forget_glyphs() { run_.forget(image_.rect()); }
     bool empty() const { return text_.isEmpty(); }
     const QString& text() const { return text_; }
     QColor color() const { return color_; }
