@@ -1,8 +1,5 @@
 #include "sfx/openal_voices.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-
 #include <array>
 #include <chrono>
 #include <condition_variable>
@@ -11,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "sfx/openal_library.h"
 #include "sfx/synth.h"
 
 namespace brassvale {
@@ -22,17 +20,18 @@ constexpr std::chrono::seconds CLOSE_LIMIT{1};
 // One OpenAL source per voice and one buffer per sound, on a context of its own.
 class OpenAlVoices final : public Voices {
   public:
-    OpenAlVoices(ALCdevice* device, ALCcontext* context) : _device(device), _context(context) {
+    OpenAlVoices(const OpenAl& al, ALCdevice* device, ALCcontext* context)
+        : _al(al), _device(device), _context(context) {
         _make_current();
-        alGenSources(COUNT, _sources.data());
+        _al.alGenSources(COUNT, _sources.data());
         for (ALuint source : _sources) {
             // Heard straight ahead at full level, wherever the listener is.
-            alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-            alSource3f(source, AL_POSITION, 0, 0, 0);
-            alSourcef(source, AL_ROLLOFF_FACTOR, 0);
+            _al.alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+            _al.alSource3f(source, AL_POSITION, 0, 0, 0);
+            _al.alSourcef(source, AL_ROLLOFF_FACTOR, 0);
         }
-        alGenBuffers(static_cast<ALsizei>(_buffers.size()), _buffers.data());
-        _ok = alGetError() == AL_NO_ERROR;
+        _al.alGenBuffers(static_cast<ALsizei>(_buffers.size()), _buffers.data());
+        _ok = _al.alGetError() == AL_NO_ERROR;
     }
 
     ~OpenAlVoices() override { close(); }
@@ -49,15 +48,15 @@ class OpenAlVoices final : public Voices {
             bool done = false;
         };
         auto teardown = std::make_shared<Teardown>();
-        auto work = [teardown, device = _device, context = _context, sources = _sources,
+        auto work = [teardown, &al = _al, device = _device, context = _context, sources = _sources,
                      buffers = _buffers] {
-            alcMakeContextCurrent(context);
-            alSourceStopv(COUNT, sources.data());
-            alDeleteSources(COUNT, sources.data());
-            alDeleteBuffers(static_cast<ALsizei>(buffers.size()), buffers.data());
-            alcMakeContextCurrent(nullptr);
-            alcDestroyContext(context);
-            alcCloseDevice(device);
+            al.alcMakeContextCurrent(context);
+            al.alSourceStopv(COUNT, sources.data());
+            al.alDeleteSources(COUNT, sources.data());
+            al.alDeleteBuffers(static_cast<ALsizei>(buffers.size()), buffers.data());
+            al.alcMakeContextCurrent(nullptr);
+            al.alcDestroyContext(context);
+            al.alcCloseDevice(device);
             std::lock_guard lock(teardown->mutex);
             teardown->done = true;
             teardown->done_changed.notify_all();
@@ -89,8 +88,8 @@ class OpenAlVoices final : public Voices {
     void load(int sound, std::span<const int16_t> samples) override {
         if (sound < 0 || sound >= static_cast<int>(_buffers.size())) return;
         _make_current();
-        alBufferData(_buffers[static_cast<size_t>(sound)], AL_FORMAT_MONO16, samples.data(),
-                     static_cast<ALsizei>(samples.size_bytes()), RATE);
+        _al.alBufferData(_buffers[static_cast<size_t>(sound)], AL_FORMAT_MONO16, samples.data(),
+                         static_cast<ALsizei>(samples.size_bytes()), RATE);
     }
 
     void play(int voice, int sound, float gain, float pitch) override {
@@ -100,24 +99,25 @@ class OpenAlVoices final : public Voices {
         const ALuint source = _sources[static_cast<size_t>(voice)];
         // A playing source cannot change buffers; stopping it first also makes play restart
         // from the beginning.
-        alSourceStop(source);
-        alSourcei(source, AL_BUFFER, static_cast<ALint>(_buffers[static_cast<size_t>(sound)]));
-        alSourcef(source, AL_GAIN, gain);
-        alSourcef(source, AL_PITCH, pitch);
-        alSourcePlay(source);
+        _al.alSourceStop(source);
+        _al.alSourcei(source, AL_BUFFER, static_cast<ALint>(_buffers[static_cast<size_t>(sound)]));
+        _al.alSourcef(source, AL_GAIN, gain);
+        _al.alSourcef(source, AL_PITCH, pitch);
+        _al.alSourcePlay(source);
     }
 
     void stop() override {
         _make_current();
-        alSourceStopv(COUNT, _sources.data());
+        _al.alSourceStopv(COUNT, _sources.data());
     }
 
   private:
     // OpenAL has one current context per process; another player may have taken it.
     void _make_current() {
-        if (alcGetCurrentContext() != _context) alcMakeContextCurrent(_context);
+        if (_al.alcGetCurrentContext() != _context) _al.alcMakeContextCurrent(_context);
     }
 
+    const OpenAl& _al;
     ALCdevice* _device;  // null once closed
     ALCcontext* _context;
     std::array<ALuint, COUNT> _sources{};
@@ -129,15 +129,17 @@ class OpenAlVoices final : public Voices {
 }  // namespace
 
 std::unique_ptr<Voices> open_openal_voices() {
-    ALCdevice* device = alcOpenDevice(nullptr);
+    const OpenAl* al = openal_library();
+    if (al == nullptr) return nullptr;
+    ALCdevice* device = al->alcOpenDevice(nullptr);
     if (device == nullptr) return nullptr;
-    ALCcontext* context = alcCreateContext(device, nullptr);
-    if (context == nullptr || alcMakeContextCurrent(context) != ALC_TRUE) {
-        if (context != nullptr) alcDestroyContext(context);
-        alcCloseDevice(device);
+    ALCcontext* context = al->alcCreateContext(device, nullptr);
+    if (context == nullptr || al->alcMakeContextCurrent(context) != ALC_TRUE) {
+        if (context != nullptr) al->alcDestroyContext(context);
+        al->alcCloseDevice(device);
         return nullptr;
     }
-    auto voices = std::make_unique<OpenAlVoices>(device, context);
+    auto voices = std::make_unique<OpenAlVoices>(*al, device, context);
     if (!voices->ok()) return nullptr;
     return voices;
 }
