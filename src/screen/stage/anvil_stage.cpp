@@ -228,10 +228,12 @@ void AnvilStage::_request_repaint() {
     // and now is (and the rim, when its look changes), which is much less to paint than the
     // whole stage.
     if (_show_pieces()) return;
+    const bool rim = ring_perfect_ != rim_painted_perfect_ || ring_band_ != rim_painted_band_;
+    // A ring just where and as the last paint put it asks for nothing.
+    if (!rim && ring_.radius == ring_shown_.radius && ring_.alpha == ring_shown_.alpha) return;
     update(ring_painted_);
     update(ring_region_);
-    if (ring_perfect_ != rim_painted_perfect_ || ring_band_ != rim_painted_band_)
-        update(_band_region(RING_R, std::max(ring_band_, rim_painted_band_) + 2));
+    if (rim) update(_band_region(RING_R, std::max(ring_band_, rim_painted_band_) + 2));
 }
 
 void AnvilStage::_update_combo(double heat) {

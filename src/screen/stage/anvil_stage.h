@@ -165,6 +165,17 @@ class AnvilStage : public QWidget {
     QRect sparks_shown() const { return sparks_.shown(); }
     std::optional<QPointF> last_press() const { return last_press_; }
     const RingCanvas& ring_canvas() const { return ring_canvas_; }
+    // Whether the pieces that stand still (the anvil and the hammer at rest, the goal line) are
+    // laid on the ring's canvas, so that a quiet frame draws none of them (the default), or
+    // drawn over it in every repaint. The two look the same; tests compare them.
+    void set_still_pieces_on_canvas(bool on) { still_on_canvas_ = on; }
+    // Which pieces the last paint took from the canvas rather than drawing them.
+    struct OnCanvas {
+        bool anvil = false, hammer = false, goal = false;
+    };
+    OnCanvas on_canvas() const { return on_canvas_; }
+    // Rectangles painted by copying the canvas straight into the window's buffer.
+    int canvas_copies() const { return canvas_copies_; }
 
   protected:
     bool event(QEvent* event) override;
@@ -243,8 +254,31 @@ class AnvilStage : public QWidget {
 
     // Painting, back to front, of the part of the stage within area (pixels).
     void _paint_area(QPainter& p, QRect area);
+    // Whether the ring's canvas is all that area (pixels) shows.
+    bool _canvas_alone(QRect area) const;
+    // Copies the ring's canvas straight into the window's buffer, where it is all there is to
+    // paint; refuses (false) where anything else is, or when the painter does not paint into an
+    // image of the window the canvas can be copied into as it is.
+    struct CanvasCopy {
+        const AnvilStage* stage = nullptr;
+        const uchar* canvas = nullptr;
+        qsizetype canvas_stride = 0;
+        QRect canvas_rect;
+        uchar* target = nullptr;  // null when the canvas cannot be copied
+        qsizetype target_stride = 0;
+        QRect target_rect;
+        QPoint offset;   // the stage's top left in the target
+        QRect to_paint;  // about what the window asked for, in the target; null for all
+        bool copy(QRect area) const;
+    };
+    CanvasCopy _canvas_copy(QPainter& p) const;
     // Lays the moving ring on the backdrop, once per paint.
     void _render_ring(const QImage* backdrop);
+    // Lays on the ring's canvas the pieces that stand still, as far as painting them after the
+    // ring would come to the same: over no glow, the anvil at rest, then the hammer at rest,
+    // then the goal line unless something drawn before it lies over it.
+    void _lay_still_pieces();
+    bool _goal_overlapped() const;
     QRect _anvil_bounds() const;
     QRect _hammer_bounds() const;
     // Pixels the anvil covers at this scale, and the hammer turned to this step.
@@ -284,6 +318,9 @@ class AnvilStage : public QWidget {
         QRect anvil, hammer, goal;
     };
     Covers covers_;
+    bool still_on_canvas_ = true;
+    OnCanvas on_canvas_;
+    mutable int canvas_copies_ = 0;
     // The pixels the anvil and the hammer cover as the next paint shows them.
     QRect _anvil_covers() const;
     QRect _hammer_covers() const;
@@ -294,6 +331,8 @@ class AnvilStage : public QWidget {
     void _draw_hammer(QPainter& p, QRect area);
     void _draw_readouts(QPainter& p);
     void _draw_goal(QPainter& p);
+    // The goal line's picture as it is now; false when it has no pixels.
+    bool _prepare_goal_image();
     void _draw_bar(QPainter& p, QRectF box, Rgba color, double fraction);
 
     Game& game_;
@@ -372,8 +411,9 @@ class AnvilStage : public QWidget {
     // The next frame paints the whole stage: where things were painted is no guide.
     bool paint_all_ = true;
     // What the last paint showed of the ring, so that a quiet frame repaints only what changed.
-    QRegion ring_region_;   // where the moving ring is now, pixels
-    QRegion ring_painted_;  // where the last paint put it
+    QRegion ring_region_;            // where the moving ring is now, pixels
+    QRegion ring_painted_;           // where the last paint put it
+    MovingRing ring_shown_{-1, -1};  // and how
     bool rim_painted_perfect_ = false;
     double rim_painted_band_ = -1;
     double goal_progress_painted_ = -1;

@@ -1,6 +1,7 @@
 // Painting the anvil stage, back to front: glow, ring, anvil, hammer, sparks, readouts, event
 // sprite, goal line, banner, then the tally and floating texts. Pictures are scaled once per
 // size and kept; texts are kept as images until they change.
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "game/game.h"
@@ -300,8 +302,12 @@ void AnvilStage::paintEvent(QPaintEvent* event) {
     p.setRenderHint(QPainter::Antialiasing);
     // A widget's painter draws only inside the widget: everything stays on the stage.
     const QRegion& region = event->region();
+    // Where the canvas alone is shown (a quiet frame, most of all), its pixels are copied
+    // straight into the window's buffer, as the painter's own copy would put them there.
+    CanvasCopy copy = _canvas_copy(p);
     if (region.rectCount() <= 1) {
-        _paint_area(p, region.boundingRect());
+        const QRect r = region.boundingRect();
+        if (!copy.copy(r)) _paint_area(p, r);
         return;
     }
     // A frame asks for a few rectangles: about the ring and about each piece that moved. Each
@@ -310,9 +316,64 @@ void AnvilStage::paintEvent(QPaintEvent* event) {
     // which the raster engine does pixel run by pixel run, at several times the cost. A piece
     // is drawn only into the rectangles it meets.
     for (const QRect& r : region) {
+        if (copy.copy(r)) continue;
         p.setClipRect(r);
         _paint_area(p, r);
     }
+}
+
+bool AnvilStage::_canvas_alone(QRect area) const {
+    return shown_.glow_pixel == 0 && (on_canvas_.anvil || !area.intersects(covers_.anvil)) &&
+           (on_canvas_.hammer || !area.intersects(covers_.hammer)) &&
+           !area.intersects(sparks_.shown()) && !area.intersects(shown_.combo_text.rect) &&
+           !area.intersects(shown_.combo_bar_area.rect) && !area.intersects(shown_.hot_area.rect) &&
+           !area.intersects(sprite_->shown()) &&
+           (on_canvas_.goal || !area.intersects(covers_.goal)) &&
+           !area.intersects(banner_->shown()) &&
+           std::none_of(floats_.begin(), floats_.end(),
+                        [&](const auto& f) { return area.intersects(f->shown()); });
+}
+
+AnvilStage::CanvasCopy AnvilStage::_canvas_copy(QPainter& p) const {
+    // Only an opaque canvas, copied one to one onto the raster engine's image of the window.
+    const QImage& canvas = ring_canvas_.image();
+    QPaintEngine* engine = p.paintEngine();
+    if (canvas.isNull() || canvas.format() != QImage::Format_RGB32 || engine == nullptr ||
+        engine->type() != QPaintEngine::Raster || engine->paintDevice() == nullptr ||
+        engine->paintDevice()->devType() != QInternal::Image)
+        return {};
+    auto* target = static_cast<QImage*>(engine->paintDevice());
+    const QTransform t = p.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::round(t.dx()) ||
+        t.dy() != std::round(t.dy()) || canvas.devicePixelRatio() != 1 ||
+        (target->format() != QImage::Format_RGB32 &&
+         target->format() != QImage::Format_ARGB32_Premultiplied))
+        return {};
+    return {this,
+            canvas.constBits(),
+            canvas.bytesPerLine(),
+            canvas.rect(),
+            target->bits(),
+            target->bytesPerLine(),
+            target->rect(),
+            QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy())),
+            engine->systemClip().boundingRect()};
+}
+
+bool AnvilStage::CanvasCopy::copy(QRect area) const {
+    if (target == nullptr || !stage->_canvas_alone(area)) return false;
+    const QRect to = area.translated(offset);
+    // Within what the window asked to have painted (the event's region, moved into the
+    // target), as the painter would keep it.
+    if (!to_paint.isNull() && !to_paint.contains(to)) return false;
+    if (!canvas_rect.contains(area) || !target_rect.contains(to)) return false;
+    const size_t bytes = static_cast<size_t>(area.width()) * 4;
+    const uchar* from = canvas + area.top() * canvas_stride + area.left() * 4;
+    uchar* into = target + to.top() * target_stride + to.left() * 4;
+    for (int y = 0; y < area.height(); ++y, from += canvas_stride, into += target_stride)
+        std::memcpy(into, from, bytes);
+    ++stage->canvas_copies_;
+    return true;
 }
 
 void AnvilStage::_paint_area(QPainter& p, QRect area) {
@@ -328,21 +389,23 @@ void AnvilStage::_paint_area(QPainter& p, QRect area) {
         const QRectF all(area);
         in_bands(p, all, dpr, area, [&] { p.fillRect(all, shown_.glow); });
     }
-    if (area.intersects(covers_.anvil)) _draw_anvil(p, area);
-    if (area.intersects(covers_.hammer)) _draw_hammer(p, area);
+    if (!on_canvas_.anvil && area.intersects(covers_.anvil)) _draw_anvil(p, area);
+    if (!on_canvas_.hammer && area.intersects(covers_.hammer)) _draw_hammer(p, area);
     sparks_.paint(p, area);
     if (area.intersects(shown_.combo_text.rect) || area.intersects(shown_.combo_bar_area.rect) ||
         area.intersects(shown_.hot_area.rect))
         _draw_readouts(p);
     if (area.intersects(sprite_->shown())) sprite_->paint(p, units_, dpr);
-    if (area.intersects(covers_.goal)) _draw_goal(p);
+    if (!on_canvas_.goal && area.intersects(covers_.goal)) _draw_goal(p);
     if (area.intersects(banner_->shown())) banner_->paint(p, units_);
     for (const auto& f : floats_)
         if (area.intersects(f->shown())) f->paint(p, units_);
 }
 
 void AnvilStage::_render_ring(const QImage* backdrop) {
+    on_canvas_ = OnCanvas{};
     ring_painted_ = QRegion();
+    ring_shown_ = ring_;
     rim_painted_perfect_ = ring_perfect_;
     rim_painted_band_ = ring_band_;
     if (backdrop == nullptr) return;
@@ -359,6 +422,7 @@ void AnvilStage::_render_ring(const QImage* backdrop) {
     // The farthest the ring reaches, so that the pixels' distances are worked out once.
     ring_canvas_.reserve(
         units_.pxf(RING_R + RING_TRAVEL + std::max(RING_PERFECT_W, RING_IDLE_W)) * _dpr() + 2);
+    _lay_still_pieces();
     if (ring_.alpha <= 0 || ring_.radius <= 0) {
         ring_canvas_.clear_ring();
         return;
@@ -566,6 +630,10 @@ void AnvilStage::_draw_readouts(QPainter& p) {
 }
 
 void AnvilStage::_draw_goal(QPainter& p) {
+    if (_prepare_goal_image()) p.drawImage(QPointF(_goal_bounds().topLeft()), goal_image_);
+}
+
+bool AnvilStage::_prepare_goal_image() {
     goal_progress_painted_ = goal_progress_;
     // The goal line, text and bar, is kept as one picture until either changes: the ring
     // passes over it on most frames.
@@ -573,7 +641,7 @@ void AnvilStage::_draw_goal(QPainter& p) {
     const qreal dpr = _dpr();
     const QSize device(static_cast<int>(std::ceil(area.width() * dpr)),
                        static_cast<int>(std::ceil(area.height() * dpr)));
-    if (device.isEmpty()) return;
+    if (device.isEmpty()) return false;
     if (goal_image_.size() != device || goal_image_.devicePixelRatio() != dpr) {
         goal_image_ = QImage(device, QImage::Format_ARGB32_Premultiplied);
         goal_image_.setDevicePixelRatio(dpr);
@@ -593,7 +661,7 @@ void AnvilStage::_draw_goal(QPainter& p) {
                          std::max(0.0, stage.width() - 2 * GOAL_INSET), GOAL_BAR_H),
                   C_GOLD, goal_progress_);
     }
-    p.drawImage(QPointF(area.topLeft()), goal_image_);
+    return true;
 }
 
 }  // namespace brassvale

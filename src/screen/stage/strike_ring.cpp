@@ -35,31 +35,76 @@ inline QRgb over(QRgb top, QRgb under) {
     return top + (rb | ag);
 }
 
+#if defined(__SSE2__)
+// Each channel of four pixels times its pixel's keep (in every 16-bit lane of that pixel's),
+// divided by 255 rounded as over() does: (t + t / 256 + 128) / 256.
+inline __m128i times_keep(__m128i pixels, __m128i keep_low, __m128i keep_high) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(0x80);
+    __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), keep_low);
+    __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(pixels, zero), keep_high);
+    low = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), half), 8);
+    high = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), half), 8);
+    return _mm_packus_epi16(low, high);
+}
+
+inline __m128i gather4(const QRgb* from, const std::array<qsizetype, 4>& at) {
+    return _mm_set_epi32(static_cast<int>(from[at[3]]), static_cast<int>(from[at[2]]),
+                         static_cast<int>(from[at[1]]), static_cast<int>(from[at[0]]));
+}
+
+inline void scatter4(__m128i pixels, QRgb* out, const std::array<qsizetype, 4>& at) {
+    out[at[0]] = static_cast<QRgb>(_mm_cvtsi128_si32(pixels));
+    out[at[1]] = static_cast<QRgb>(_mm_cvtsi128_si32(_mm_shuffle_epi32(pixels, 1)));
+    out[at[2]] = static_cast<QRgb>(_mm_cvtsi128_si32(_mm_shuffle_epi32(pixels, 2)));
+    out[at[3]] = static_cast<QRgb>(_mm_cvtsi128_si32(_mm_shuffle_epi32(pixels, 3)));
+}
+
+// One premultiplied pixel laid over four, as over() lays one.
+inline __m128i over_each(QRgb top, __m128i under) {
+    const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - qAlpha(top)));
+    return _mm_add_epi32(times_keep(under, keep, keep), _mm_set1_epi32(static_cast<int>(top)));
+}
+
+// Four premultiplied pixels laid over four, each over its own, as over() lays one.
+inline __m128i over_pairs(__m128i top, __m128i under) {
+    const __m128i keep = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(top, 24));
+    const __m128i both = _mm_or_si128(keep, _mm_slli_epi32(keep, 16));
+    return _mm_add_epi32(
+        times_keep(under, _mm_unpacklo_epi32(both, both), _mm_unpackhi_epi32(both, both)), top);
+}
+#endif
+
 // Four places of the canvas laid under the same premultiplied pixel, as over() lays one: the
 // four mirrored pixels of a place take the same ink.
 inline void over4(QRgb top, QRgb* out, const QRgb* under, const std::array<qsizetype, 4>& at) {
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - qAlpha(top)));
-    const __m128i half = _mm_set1_epi16(0x80);
-    const __m128i pixels =
-        _mm_set_epi32(static_cast<int>(under[at[3]]), static_cast<int>(under[at[2]]),
-                      static_cast<int>(under[at[1]]), static_cast<int>(under[at[0]]));
-    // Each channel times keep, divided by 255 rounded as over() does: (t + t / 256 + 128) / 256.
-    __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), keep);
-    __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(pixels, zero), keep);
-    low = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), half), 8);
-    high = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), half), 8);
-    const __m128i laid =
-        _mm_add_epi32(_mm_packus_epi16(low, high), _mm_set1_epi32(static_cast<int>(top)));
-    out[at[0]] = static_cast<QRgb>(_mm_cvtsi128_si32(laid));
-    out[at[1]] = static_cast<QRgb>(_mm_cvtsi128_si32(_mm_shuffle_epi32(laid, 1)));
-    out[at[2]] = static_cast<QRgb>(_mm_cvtsi128_si32(_mm_shuffle_epi32(laid, 2)));
-    out[at[3]] = static_cast<QRgb>(_mm_cvtsi128_si32(_mm_shuffle_epi32(laid, 3)));
+    scatter4(over_each(top, gather4(under, at)), out, at);
 #else
     for (const qsizetype a : at)
         out[a] = over(top, under[a]);
 #endif
+}
+
+// The same with the pictures over the ring (`cover`, all of them over transparency) laid on
+// each after the ink.
+inline void over4_covered(QRgb ink, QRgb* out, const QRgb* under, const QRgb* cover,
+                          const std::array<qsizetype, 4>& at) {
+#if defined(__SSE2__)
+    scatter4(over_pairs(gather4(cover, at), over_each(ink, gather4(under, at))), out, at);
+#else
+    for (const qsizetype a : at)
+        out[a] = over(cover[a], over(ink, under[a]));
+#endif
+}
+
+// What a place's pixel shows with the ring's ink on the backdrop's pixel and the pictures over
+// it (`top`, all of them over transparency); with no ink, the backdrop with the pictures on as
+// composed.
+inline QRgb under_cover(QRgb ink, QRgb back, QRgb top, QRgb composed) {
+    if (ink == 0) return composed;
+    const QRgb laid = over(ink, back);
+    return top == 0 ? laid : over(top, laid);
 }
 
 }  // namespace
@@ -72,6 +117,11 @@ void RingCanvas::reset(const QImage& backdrop) {
     drawn_ = QRect();
     ring_first_ = 0;
     ring_last_ = -1;
+    // A fresh copy of the backdrop shows none of the pictures.
+    laid_ = {};
+    covered_ = false;
+    cover_fresh_ = false;
+    stale_ = QRect();
 }
 
 bool RingCanvas::holds(const QImage& backdrop) const {
@@ -90,10 +140,12 @@ void RingCanvas::switch_backdrop(const QImage& backdrop, QRect differs) {
     backdrop_key_ = backdrop.cacheKey();
     image_.setDevicePixelRatio(backdrop.devicePixelRatio());
     const QRect part = differs & image_.rect();
-    for (int y = part.top(); y <= part.bottom(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(backdrop.constScanLine(y));
-        auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
-        std::copy(from + part.left(), from + part.right() + 1, row + part.left());
+    copy_part(image_, backdrop, part);
+    if (cover_fresh_) {
+        copy_part(composed_, backdrop, part);
+        // Where a picture lies, it has to be laid on the new look again.
+        for (const Laid& l : laid_)
+            stale_ |= l.rect & part;
     }
 }
 
@@ -168,12 +220,15 @@ std::pair<int, int> RingCanvas::groups_between(double from, double to) const {
     return {first, last};
 }
 
-template <bool Whole, bool Ring>
+template <bool Whole, bool Ring, bool Cover>
 void RingCanvas::paint_groups(const Groups& g, int first, int last, const QRgb* shade, float fr,
                               float edge) {
     if (first > last) return;
     auto* out = reinterpret_cast<QRgb*>(image_.bits());
     const auto* under = reinterpret_cast<const QRgb*>(backdrop_->constBits());
+    // What a pixel shows with no ring, and the pictures over the ring.
+    const auto* kept = Cover ? reinterpret_cast<const QRgb*>(composed_.constBits()) : under;
+    const auto* top = Cover ? reinterpret_cast<const QRgb*>(top_.constBits()) : nullptr;
     const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     // The four mirrored pixels' offsets, less sum or difference.
     const qsizetype centre = cy_ * stride + cx_;
@@ -191,27 +246,56 @@ void RingCanvas::paint_groups(const Groups& g, int first, int last, const QRgb* 
                                              up - p->difference, up_left - p->sum};
         if constexpr (Whole) {
             if (Ring && ink != 0) {
-                over4(ink, out, under, at);
+                if (!Cover || (top[at[0]] | top[at[1]] | top[at[2]] | top[at[3]]) == 0)
+                    over4(ink, out, under, at);
+                else
+                    over4_covered(ink, out, under, top, at);
             } else {
                 for (const qsizetype a : at)
-                    out[a] = under[a];
+                    out[a] = kept[a];
             }
         } else {
             const bool below = cy_ + p->j < h, above = cy_ - 1 - p->j >= 0;
             const bool right = cx_ + p->i < w, left_on = cx_ - 1 - p->i >= 0;
             const std::array<bool, 4> on = {below && right, below && left_on, above && right,
                                             above && left_on};
-            for (size_t k = 0; k < 4; ++k)
-                if (on[k]) out[at[k]] = Ring ? over(ink, under[at[k]]) : under[at[k]];
+            for (size_t k = 0; k < 4; ++k) {
+                if (!on[k]) continue;
+                const qsizetype a = at[k];
+                if constexpr (!Ring)
+                    out[a] = kept[a];
+                else if constexpr (Cover)
+                    out[a] = under_cover(ink, under[a], top[a], kept[a]);
+                else
+                    out[a] = over(ink, under[a]);
+            }
         }
     }
 }
 
-void RingCanvas::clear_ring() {
-    if (backdrop_ != nullptr && ring_first_ <= ring_last_) {
-        paint_groups<true, false>(whole_, ring_first_, ring_last_);
-        paint_groups<false, false>(edge_, ring_first_, ring_last_);
+void RingCanvas::restore_groups(int first, int last) {
+    if (covered_) {
+        paint_groups<true, false, true>(whole_, first, last);
+        paint_groups<false, false, true>(edge_, first, last);
+    } else {
+        paint_groups<true, false, false>(whole_, first, last);
+        paint_groups<false, false, false>(edge_, first, last);
     }
+}
+
+void RingCanvas::lay_groups(int first, int last) {
+    const QRgb* shade = shade_.data();
+    if (covered_) {
+        paint_groups<true, true, true>(whole_, first, last, shade, ring_fr_, ring_edge_);
+        paint_groups<false, true, true>(edge_, first, last, shade, ring_fr_, ring_edge_);
+    } else {
+        paint_groups<true, true, false>(whole_, first, last, shade, ring_fr_, ring_edge_);
+        paint_groups<false, true, false>(edge_, first, last, shade, ring_fr_, ring_edge_);
+    }
+}
+
+void RingCanvas::clear_ring() {
+    if (backdrop_ != nullptr && ring_first_ <= ring_last_) restore_groups(ring_first_, ring_last_);
     ring_first_ = 0;
     ring_last_ = -1;
     drawn_ = QRect();
@@ -227,13 +311,16 @@ void RingCanvas::render(QPointF center, double radius, double width, QColor colo
     const double r = radius * dpr, half = width * dpr / 2;
     // Pixels whose centres lie within half a pixel of the band get some of it.
     const double outer = r + half + 0.5, inner = r - half - 0.5;
+    // Pictures laid on a backdrop that has since changed under them, and not laid on it again:
+    // the canvas no longer shows them.
+    if (!stale_.isEmpty()) drop_cover();
     if (!distances_fit(cx, cy, outer)) {
         clear_ring();
         build_distances(cx, cy, std::max(outer, reserve_));
     }
 
     // The premultiplied pixel for every coverage from 0 to 255.
-    std::array<QRgb, 256> shade;
+    std::array<QRgb, 256>& shade = shade_;
     const float a = static_cast<float>(color.alphaF());
     const float pr = static_cast<float>(color.redF()) * a,
                 pg = static_cast<float>(color.greenF()) * a,
@@ -248,14 +335,12 @@ void RingCanvas::render(QPointF center, double radius, double width, QColor colo
     // The last ring's groups on either side of the new ring's are put back; the new ring's are
     // laid on, which puts back what of the last ring lay there too.
     const auto [first, last] = groups_between(inner, outer);
-    const float fr = static_cast<float>(r), edge = static_cast<float>(half) + 0.5f;
+    ring_fr_ = static_cast<float>(r);
+    ring_edge_ = static_cast<float>(half) + 0.5f;
     const int before = std::min(ring_last_, first - 1), after = std::max(ring_first_, last + 1);
-    paint_groups<true, false>(whole_, ring_first_, before);
-    paint_groups<true, false>(whole_, after, ring_last_);
-    paint_groups<true, true>(whole_, first, last, shade.data(), fr, edge);
-    paint_groups<false, false>(edge_, ring_first_, before);
-    paint_groups<false, false>(edge_, after, ring_last_);
-    paint_groups<false, true>(edge_, first, last, shade.data(), fr, edge);
+    restore_groups(ring_first_, before);
+    restore_groups(after, ring_last_);
+    lay_groups(first, last);
     ring_first_ = first;
     ring_last_ = last;
 

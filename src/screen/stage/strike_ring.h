@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QRect>
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -56,6 +57,27 @@ class RingCanvas {
     // Takes the last ring away.
     void clear_ring();
 
+    // A picture that lies over the ring, at whole device pixels (premultiplied 32-bit). Pictures
+    // that do not move (the anvil and the hammer at rest, the goal line) are laid on the canvas
+    // itself, so that a frame in which only the ring moves copies the canvas and draws none of
+    // them: where the ring passes under one, the canvas shows the picture over the ring as
+    // painting it after the ring would.
+    struct Cover {
+        const QImage* image = nullptr;
+        QPoint at;  // device pixels
+    };
+    static constexpr int MAX_COVERS = 3;
+    using Covers = std::array<Cover, MAX_COVERS>;  // in painting order; unused ones null
+    // The pictures over the ring from now on. Only where one differs from before (another
+    // picture, changed, or moved) is the canvas composed again. Call it again whenever a
+    // picture changes: the canvas keeps none of them, only what they made. A new backdrop
+    // takes all of them away.
+    void set_cover(const Covers& covers);
+    // Whether any picture lies over the ring.
+    bool covered() const { return covered_; }
+    // How often part of the canvas was composed again for its pictures.
+    int covers_composed() const { return covers_composed_; }
+
     const QImage& image() const { return image_; }
     // The device pixels that hold the last ring.
     QRect drawn() const { return drawn_; }
@@ -87,9 +109,20 @@ class RingCanvas {
     std::pair<int, int> groups_between(double from, double to) const;
     // Puts the pixels of groups [first, last] back from the backdrop, or, with Ring, lays on
     // them the band whose coverage is edge less the distance from fr, in shade.
-    template <bool Whole, bool Ring>
+    // With Cover, the pictures over the ring come over it, and pixels are put back from the
+    // backdrop with them.
+    template <bool Whole, bool Ring, bool Cover>
     void paint_groups(const Groups& g, int first, int last, const QRgb* shade = nullptr,
                       float fr = 0, float edge = 0);
+    // Puts back, or lays the last ring on, the groups [first, last] of both kinds of place.
+    void restore_groups(int first, int last);
+    void lay_groups(int first, int last);
+    // The pictures' part of the canvas composed again within area: the backdrop with them on.
+    void compose_cover(const Covers& covers, QRect area);
+    // Takes the pictures away, the backdrop copied back where they lay.
+    void drop_cover();
+    // Copies part (device pixels, within both) of one image of the canvas's size into another.
+    static void copy_part(QImage& to, const QImage& from, QRect part);
 
     const QImage* backdrop_ = nullptr;
     qint64 backdrop_key_ = 0;
@@ -103,8 +136,25 @@ class RingCanvas {
     double reserve_ = 0;
     Groups whole_, edge_;
     int tables_built_ = 0;
-    // The groups that hold the last ring, none when first > last.
+    // The groups that hold the last ring, none when first > last, and how it was laid.
     int ring_first_ = 0, ring_last_ = -1;
+    std::array<QRgb, 256> shade_{};
+    float ring_fr_ = 0, ring_edge_ = 0;
+
+    // The pictures over the ring: where each lay, and what it was (its cache key).
+    struct Laid {
+        QRect rect;
+        qint64 key = 0;
+    };
+    std::array<Laid, MAX_COVERS> laid_{};
+    bool covered_ = false;
+    // Whether composed_ and top_ are up to date for the backdrop, but for stale_: the part of a
+    // new look of the backdrop under the pictures, which they have yet to be laid on again.
+    bool cover_fresh_ = false;
+    QRect stale_;
+    QImage composed_;  // the backdrop with the pictures on: what the canvas shows with no ring
+    QImage top_;       // the pictures alone, over transparency
+    int covers_composed_ = 0;
 };
 
 // The rim drawn once into an image for a given band, colour and size; drawn again only when one

@@ -1,0 +1,89 @@
+// The pictures the ring canvas lays over the ring: composed with the backdrop once, where they
+// change, so that a frame in which only the ring moves draws none of them.
+#include <QPainter>
+#include <algorithm>
+
+#include "screen/stage/strike_ring.h"
+
+namespace brassvale {
+
+void RingCanvas::copy_part(QImage& to, const QImage& from, QRect part) {
+    part &= to.rect() & from.rect();
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(from.constScanLine(y));
+        std::copy(row + part.left(), row + part.right() + 1,
+                  reinterpret_cast<QRgb*>(to.scanLine(y)) + part.left());
+    }
+}
+
+void RingCanvas::set_cover(const Covers& covers) {
+    if (backdrop_ == nullptr || image_.isNull()) return;
+    std::array<Laid, MAX_COVERS> now{};
+    QRect changed = stale_;
+    bool any = false;
+    for (size_t k = 0; k < covers.size(); ++k) {
+        const QImage* image = covers[k].image;
+        if (image != nullptr && image->format() == QImage::Format_ARGB32_Premultiplied) {
+            const QRect rect = QRect(covers[k].at, image->size()) & image_.rect();
+            if (!rect.isEmpty()) now[k] = Laid{rect, image->cacheKey()};
+        }
+        any = any || !now[k].rect.isEmpty();
+        if (now[k].rect != laid_[k].rect || now[k].key != laid_[k].key)
+            changed |= now[k].rect | laid_[k].rect;
+    }
+    stale_ = QRect();
+    changed &= image_.rect();
+    if (changed.isEmpty()) return;
+    ++covers_composed_;
+    laid_ = now;
+    compose_cover(covers, changed);
+    // The canvas within the part composed again shows it with no ring; the ring is laid on
+    // again, under the pictures as they are now.
+    covered_ = any;
+    copy_part(image_, covered_ ? composed_ : *backdrop_, changed);
+    if (ring_first_ <= ring_last_) lay_groups(ring_first_, ring_last_);
+}
+
+void RingCanvas::compose_cover(const Covers& covers, QRect area) {
+    if (!cover_fresh_ || composed_.size() != image_.size() ||
+        composed_.format() != backdrop_->format()) {
+        // Everywhere but under the pictures, what the canvas shows with no ring is the backdrop.
+        composed_ = backdrop_->copy();
+        top_ = QImage(image_.size(), QImage::Format_ARGB32_Premultiplied);
+        top_.fill(Qt::transparent);
+        cover_fresh_ = true;
+    } else {
+        copy_part(composed_, *backdrop_, area);
+        QPainter clear(&top_);
+        clear.setCompositionMode(QPainter::CompositionMode_Source);
+        clear.fillRect(area, Qt::transparent);
+    }
+    composed_.setDevicePixelRatio(1);
+    top_.setDevicePixelRatio(1);
+    // Laid on as the stage's painter draws them, one after another: the same pixels.
+    QPainter on_backdrop(&composed_);
+    QPainter alone(&top_);
+    for (QPainter* p : {&on_backdrop, &alone}) {
+        p->setClipRect(area);
+        for (const Cover& c : covers)
+            if (c.image != nullptr && c.image->format() == QImage::Format_ARGB32_Premultiplied)
+                p->drawImage(QRectF(c.at, c.image->size()), *c.image, QRectF(c.image->rect()));
+    }
+}
+
+void RingCanvas::drop_cover() {
+    for (const Laid& l : laid_) {
+        if (l.rect.isEmpty()) continue;
+        copy_part(image_, *backdrop_, l.rect);
+        copy_part(composed_, *backdrop_, l.rect);
+        QPainter clear(&top_);
+        clear.setCompositionMode(QPainter::CompositionMode_Source);
+        clear.fillRect(l.rect, Qt::transparent);
+    }
+    laid_ = {};
+    covered_ = false;
+    stale_ = QRect();
+    if (ring_first_ <= ring_last_) lay_groups(ring_first_, ring_last_);
+}
+
+}  // namespace brassvale
