@@ -29,6 +29,12 @@ bool same(Rgba a, Rgba b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
+// The glyph pictures plain lines are put together from (the screen's thread only).
+LineGlyphs& line_glyphs() {
+    static LineGlyphs glyphs;
+    return glyphs;
+}
+
 using Advances = std::array<int, 256>;
 
 // The advances of a font's first 256 characters, measured as they are first asked for and
@@ -141,7 +147,7 @@ bool Label::set_text_utf8(std::string_view text) {
         if (steady_ != Steady::No) fit_steady(false);
         return true;
     }
-    const int from = plain ? first_change(QLabel::text(), t) : 0;
+    const QString shown = QLabel::text();
     const QSize before = size();
     setAttribute(Qt::WA_UpdatesDisabled, true);
     setText(t);
@@ -152,6 +158,12 @@ bool Label::set_text_utf8(std::string_view text) {
         return true;
     }
     if (plain) {
+        // A composed line knows the pixels its new glyphs rewrote.
+        if (composed_line() && refresh_line()) {
+            if (!glyph_line_.changed().isEmpty()) update(glyph_line_.changed());
+            return true;
+        }
+        const int from = first_change(shown, t);
         if (from < width()) update(QRect(from, 0, width() - from, height()));
         return true;
     }
@@ -294,6 +306,11 @@ void Label::paintEvent(QPaintEvent* e) {
         paint_outlined_layout(p, cut_ && !wordWrap() ? cut_text(r.width()) : text());
         return;
     }
+    if (composed_line() && refresh_line()) {
+        QPainter p(this);
+        glyph_line_.draw(p, e->rect());
+        return;
+    }
     // A text without an outline is drawn directly the first time it is painted in a new look,
     // so that one that changes on every refresh costs nothing more; painted again unchanged (a
     // neighbour's repaint, a scroll), it is drawn once into a picture that is copied from then
@@ -317,6 +334,23 @@ void Label::paintEvent(QPaintEvent* e) {
     if (plain_drawn_.isEmpty()) return;
     QPainter p(this);
     p.drawImage(QPointF(plain_drawn_.topLeft()) / plain_look_.dpr, plain_, QRectF(plain_drawn_));
+}
+
+bool Label::composed_line() const {
+    return steady_ != Steady::No && outline_ <= 0 && !cut_ && !wordWrap() &&
+           alignment() == (Qt::AlignLeft | Qt::AlignVCenter) &&
+           layoutDirection() == Qt::LeftToRight && isEnabled() && frameWidth() == 0 &&
+           margin() == 0 && indent() <= 0;
+}
+
+bool Label::refresh_line() {
+    GlyphLine::Look look;
+    look.font = font();
+    look.color = palette().brush(foregroundRole()).color();
+    look.contents = contentsRect();
+    look.size = size();
+    look.dpr = devicePixelRatioF();
+    return glyph_line_.compose(line_glyphs(), text(), look);
 }
 
 Label::PlainLook Label::plain_look() const {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "screen/text/glyph_line.h"
 #include "screen/text/text_image.h"
 #include "screen/widgets/layout_units.h"
 #include "screen/widgets/palette.h"
@@ -57,6 +58,10 @@ class Label : public QLabel, public UnitSized {
     int outline_pictures() const { return outline_pictures_; }
     // How many times a text without an outline has been drawn into its picture (for tests).
     int plain_pictures() const { return plain_pictures_; }
+    // How many times a line that keeps its size was composed whole from glyph pictures, and a
+    // new text composed into it (for tests).
+    int line_pictures() const { return glyph_line_.pictures(); }
+    int line_rewrites() const { return glyph_line_.rewrites(); }
 
   protected:
     void paintEvent(QPaintEvent* e) override;
@@ -76,6 +81,10 @@ class Label : public QLabel, public UnitSized {
         bool operator==(const PlainLook&) const = default;
     };
     PlainLook plain_look() const;
+    // Whether the text is a plain line that keeps its size, put together from glyph pictures.
+    bool composed_line() const;
+    // Brings the composed line up to date; false when its text cannot be composed.
+    bool refresh_line();
     // Draws a text without an outline as the label always has: as a plain label, or cut.
     void paint_plain(QPainter& p);
     void paint_cut(QPainter& p);
@@ -137,6 +146,8 @@ class Label : public QLabel, public UnitSized {
     mutable QFont line_font_;
     mutable int line_align_ = -1;
     mutable int line_measures_ = 0;
+    // A plain line that keeps its size, composed from glyph pictures.
+    GlyphLine glyph_line_;
     // The last heights for widths given, and what they were worked out from.
     struct HeightForWidth {
         int width = -1;

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QRegion>
 #include <QScreen>
 #include <QTest>
@@ -309,6 +310,86 @@ TEST_F(PlainLabelTest, ARowLineKeepsItsSizeAsItsNumbersTickOverAndFollowsItsFont
     Label fresh(units, QStringLiteral("ingots 1000"), 30, C_MUTED);
     fresh.keep_size();
     EXPECT_EQ(l->size(), fresh.size());
+}
+
+// The same text drawn by the text engine, as a plain label of that look would draw it.
+QImage drawn_directly(Label* l) {
+    QImage image(l->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(40, 30, 25));
+    QPainter p(&image);
+    p.setFont(l->font());
+    p.setPen(l->palette().color(l->foregroundRole()));
+    p.drawText(l->contentsRect(), static_cast<int>(l->alignment()), l->text());
+    return image;
+}
+
+TEST_F(PlainLabelTest, ARowLineComposedFromGlyphPicturesLooksAsTheTextDrawnDirectly) {
+    struct Case {
+        const char* text;
+        double size;
+        bool bold;
+        bool composed;  // else the text engine draws it: it joins two of its letters
+    };
+    const Case cases[] = {
+        {"Copper 1.09K (+269/s)", 19, false, true},
+        {"ingots 292   +52/s", 17, false, true},
+        {"ingots 12,345   waiting for ore", 19, true, true},
+        {"Titanium 537 (+25/s)   AVAWaYo Tr LT 'A' \"y\" r, F.", 22, false, true},
+        {"Mithril 558 (+31/s) \u00B7 \u00E9t\u00E9 \u00D7 \u00A0end", 15, true, true},
+        {"1,234 / 99,999 XP", 30, false, true},
+        {"staff of fire", 19, false, false},
+        {"New quests in 2h 14m \u2026", 19, false, false},
+    };
+    for (const Case& c : cases) {
+        Label* l = add(QString(), Qt::AlignLeft | Qt::AlignVCenter, QSize(10, 10));
+        l->set_size(c.size);
+        l->set_bold(c.bold);
+        l->keep_size();
+        l->set_text_utf8(c.text);
+        const QImage shown = shot(l);
+        EXPECT_EQ(l->line_pictures(), c.composed ? 1 : 0) << c.text;
+        EXPECT_TRUE(alike(shown, drawn_directly(l))) << c.text;
+        delete l;
+    }
+}
+
+TEST_F(PlainLabelTest, AComposedRowLineIsRewrittenWhereItChangedAndMadeWholeForANewLook) {
+    Label* l = add(QString(), Qt::AlignLeft | Qt::AlignVCenter, QSize(10, 10));
+    l->keep_size();
+    l->set_text_utf8("Copper 1.27K (+269/s)");
+    shot(l);
+    ASSERT_EQ(l->line_pictures(), 1);
+    // Repainted unchanged, it is only copied.
+    for (int i = 0; i < 3; ++i)
+        shot(l);
+    l->repaint();
+    EXPECT_EQ(l->line_pictures(), 1);
+    EXPECT_EQ(l->line_rewrites(), 0);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        int pictures, rewrites;  // how many more of each it takes
+    };
+    const Step steps[] = {
+        {"a new number", [&] { l->set_text_utf8("Copper 1.29K (+269/s)"); }, 0, 1},
+        {"another rate", [&] { l->set_text_utf8("Copper 1.29K (+270/s)"); }, 0, 1},
+        {"a shorter text", [&] { l->set_text_utf8("Copper 999 (+27/s)"); }, 0, 1},
+        {"the same text", [&] { l->set_text_utf8("Copper 999 (+27/s)"); }, 0, 0},
+        {"a new colour", [&] { l->set_color(C_GOLD); }, 1, 0},
+        {"a new font", [&] { l->set_size(24); }, 1, 0},
+        {"a bold font", [&] { l->set_bold(true); }, 1, 0},
+        {"a wider text", [&] { l->set_text_utf8("Copper 999,999,999 (+27/s)"); }, 1, 0},
+        {"nothing", [] {}, 0, 0},
+    };
+    for (const Step& step : steps) {
+        const int pictures = l->line_pictures(), rewrites = l->line_rewrites();
+        step.change();
+        const QImage shown = shot(l);
+        EXPECT_EQ(l->line_pictures() - pictures, step.pictures) << step.name;
+        EXPECT_EQ(l->line_rewrites() - rewrites, step.rewrites) << step.name;
+        EXPECT_TRUE(alike(shown, drawn_directly(l))) << step.name;
+    }
+    EXPECT_EQ(l->plain_pictures(), 0);
 }
 
 TEST(WrappedLabel, HeightForAWidthFollowsTheTextTheFontAndTheWidth) {

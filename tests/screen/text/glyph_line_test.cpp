@@ -1,0 +1,102 @@
+// A plain line put together from the text engine's own glyph pictures looks as the engine
+// draws it, on screens of every whole scale, and is made whole again for a new scale.
+
+#include "screen/text/glyph_line.h"
+
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+#include "screen/art/art_resources.h"
+#include "screen/text/line_glyphs.h"
+
+namespace brassvale {
+namespace {
+
+QFont line_font(int pixels) {
+    QFont f;
+    const QString family = art_font_family();
+    if (!family.isEmpty()) f.setFamily(family);
+    f.setPixelSize(pixels);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+}
+
+// What the line shows over a backdrop, and the text drawn by the engine over the same.
+QImage over_backdrop(const GlyphLine* line, const GlyphLine::Look& look, const QString& text) {
+    QImage image((look.size * look.dpr), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(look.dpr);
+    image.fill(QColor(30, 40, 50));
+    QPainter p(&image);
+    if (line != nullptr) {
+        line->draw(p, QRect(QPoint(), look.size));
+    } else {
+        p.setFont(look.font);
+        p.setPen(look.color);
+        p.drawText(look.contents, Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
+    return image;
+}
+
+TEST(GlyphLine, LooksAsTheEngineDrawsTheTextAtEveryWholeScale) {
+    load_art_resources();
+    LineGlyphs glyphs;
+    GlyphLine line;
+    GlyphLine::Look look;
+    look.font = line_font(17);
+    look.color = QColor(200, 190, 170);
+    look.contents = QRect(2, 1, 400, 24);
+    look.size = QSize(406, 26);
+    int pictures = 0;
+    for (const qreal dpr : {1.0, 2.0}) {
+        look.dpr = dpr;
+        // The thin letters put the digits at many places within a pixel.
+        for (const char* text : {"Iron 417 (+58/s)", "Iron 418 (+58/s)", "Iron 1.02K (+60/s)",
+                                 "i0i0ii0iii0iiii0 l1l1ll1 .,.,:;|0|00|000 W0W0", "f0 0f0f"}) {
+            const QString t = QString::fromLatin1(text);
+            ASSERT_TRUE(line.compose(glyphs, t, look)) << text;
+            EXPECT_EQ(over_backdrop(&line, look, t), over_backdrop(nullptr, look, t))
+                << text << " at " << dpr;
+        }
+        // A new scale makes the picture whole again; its texts after that are rewritten in it.
+        EXPECT_EQ(line.pictures(), ++pictures);
+    }
+    // A text wider than the contents is clipped to them.
+    look.dpr = 1;
+    look.contents = QRect(3, 1, 60, 24);
+    for (const char* text : {"Iron 1.02K (+60/s)", "Iron 1.03K (+60/s)", "Iron", "Iron 4.5K"}) {
+        const QString t = QString::fromLatin1(text);
+        ASSERT_TRUE(line.compose(glyphs, t, look)) << text;
+        EXPECT_EQ(over_backdrop(&line, look, t), over_backdrop(nullptr, look, t)) << text;
+    }
+}
+
+TEST(GlyphLine, AnUnchangedTextChangesNothingAndAMovedGlyphOnlyWhatItCovers) {
+    load_art_resources();
+    LineGlyphs glyphs;
+    GlyphLine line;
+    GlyphLine::Look look;
+    look.font = line_font(17);
+    look.color = QColor(200, 190, 170);
+    look.contents = QRect(0, 0, 300, 24);
+    look.size = QSize(300, 24);
+    ASSERT_TRUE(line.compose(glyphs, QStringLiteral("ingots 292   +52/s"), look));
+    EXPECT_EQ(line.changed(), QRect(QPoint(), look.size));
+    ASSERT_TRUE(line.compose(glyphs, QStringLiteral("ingots 292   +52/s"), look));
+    EXPECT_TRUE(line.changed().isEmpty());
+    // Only the last digit of the number is drawn again.
+    ASSERT_TRUE(line.compose(glyphs, QStringLiteral("ingots 293   +52/s"), look));
+    const QRect changed = line.changed();
+    EXPECT_GT(changed.left(), 60);
+    EXPECT_LT(changed.right(), 100);
+    const int made = glyphs.coverages_made();
+    // The same glyphs at the same places come from the pictures already made.
+    ASSERT_TRUE(line.compose(glyphs, QStringLiteral("ingots 292   +52/s"), look));
+    EXPECT_EQ(glyphs.coverages_made(), made);
+    EXPECT_EQ(line.pictures(), 1);
+}
+
+}  // namespace
+}  // namespace brassvale
