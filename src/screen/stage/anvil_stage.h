@@ -29,6 +29,7 @@
 #include "screen/stage/event_banner.h"
 #include "screen/stage/event_sprite.h"
 #include "screen/stage/float_text.h"
+#include "screen/stage/glow_layer.h"
 #include "screen/stage/shown_area.h"
 #include "screen/stage/spark_burst.h"
 #include "screen/stage/strike_ring.h"
@@ -154,6 +155,8 @@ class AnvilStage : public QWidget {
     const std::string& hammer_icon() const { return hammer_icon_; }
     QPointF anvil_scale() const { return anvil_scale_->value(); }
     double glow_alpha() const { return glow_->value(); }
+    // Times the glow was laid over the whole of its kept picture.
+    int glow_laid_whole() const { return glow_layer_.laid_whole(); }
     Rgba anvil_tint() const { return anvil_tint_; }
     // Kept pictures: the hammer turned to steps of its swing, the times the anvil's picture was
     // tinted, and the times the sparks' dots were made.
@@ -279,6 +282,9 @@ class AnvilStage : public QWidget {
     // then the goal line unless something drawn before it lies over it.
     void _lay_still_pieces();
     bool _goal_overlapped() const;
+    // Lays the glow over the canvas where it changed since the last paint (ring_was: where the
+    // last ring lay), once per paint after the ring.
+    void _lay_glow(const QRegion& ring_was);
     QRect _anvil_bounds() const;
     QRect _hammer_bounds() const;
     // Pixels the anvil covers at this scale, and the hammer turned to this step.
@@ -378,6 +384,11 @@ class AnvilStage : public QWidget {
     bool ring_perfect_ = false;
     double ring_band_ = 0;  // width of the rim's band, units
     RingCanvas ring_canvas_;
+    // Device pixels of the canvas put back from the backdrop since the last paint, other than
+    // the ring's; all of it when the canvas started again.
+    QRect canvas_redone_;
+    bool canvas_renewed_ = false;
+    GlowLayer glow_layer_;
     // The rim in its two looks, drawn again only when the band or the unit changes.
     RimImage rim_idle_;
     RimImage rim_perfect_;

@@ -294,7 +294,9 @@ void AnvilStage::paintEvent(QPaintEvent* event) {
     _take_goal();
     _apply_tint();
     // Made before the stage's own painter starts: the backdrop asks the window to paint into it.
+    const QRegion ring_was = ring_painted_;
     _render_ring(_prepare_backdrop());
+    _lay_glow(ring_was);
     covers_ = Covers{_anvil_covers(), _hammer_covers(), _goal_bounds()};
     QPainter p(this);
     // Smooth resampling only where a picture is scaled or turned: for a plain copy the hint
@@ -381,11 +383,14 @@ void AnvilStage::_paint_area(QPainter& p, QRect area) {
     // The backdrop with the rim and the ring on it. The glow comes over them rather than under:
     // at the glow's strength the order makes no visible difference, and the ring is laid on the
     // backdrop once a frame.
+    const QRectF device(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr);
     const QImage& canvas = ring_canvas_.image();
-    if (!canvas.isNull())
-        p.drawImage(QPointF(area.topLeft()), canvas,
-                    QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr));
-    if (shown_.glow_pixel != 0) {
+    if (glow_layer_.holds(shown_.glow_pixel)) {
+        p.drawImage(QPointF(area.topLeft()), glow_layer_.image(), device);
+    } else if (!canvas.isNull()) {
+        p.drawImage(QPointF(area.topLeft()), canvas, device);
+    }
+    if (shown_.glow_pixel != 0 && !glow_layer_.holds(shown_.glow_pixel)) {
         const QRectF all(area);
         in_bands(p, all, dpr, area, [&] { p.fillRect(all, shown_.glow); });
     }
@@ -414,10 +419,13 @@ void AnvilStage::_render_ring(const QImage* backdrop) {
         // background, so only the rims' pixels need copying.
         const Backdrop& now = backdrops_[ring_perfect_ ? 1 : 0];
         const Backdrop& other = backdrops_[ring_perfect_ ? 0 : 1];
-        if (ring_canvas_.holds(other.image) && other.made == now.made)
+        if (ring_canvas_.holds(other.image) && other.made == now.made) {
             ring_canvas_.switch_backdrop(*backdrop, now.rim | other.rim);
-        else
+            canvas_redone_ |= now.rim | other.rim;
+        } else {
             ring_canvas_.reset(*backdrop);
+            canvas_renewed_ = true;
+        }
     }
     // The farthest the ring reaches, so that the pixels' distances are worked out once.
     ring_canvas_.reserve(
@@ -432,6 +440,22 @@ void AnvilStage::_render_ring(const QImage* backdrop) {
     ring_canvas_.render(_ring_center() * units_.pxf(1), units_.pxf(ring_.radius), units_.pxf(w),
                         qcolor(ring));
     ring_painted_ = ring_region_;
+}
+
+void AnvilStage::_lay_glow(const QRegion& ring_was) {
+    const QImage& canvas = ring_canvas_.image();
+    const qreal dpr = _dpr();
+    if (shown_.glow_pixel == 0 || !GlowLayer::fits(canvas, dpr)) {
+        glow_layer_.forget();
+    } else {
+        // The canvas changed only where the last ring was and the new one is, and where the
+        // rim turned to its other look.
+        QRegion changed = ring_was | ring_painted_;
+        if (dpr != 1) changed = QTransform::fromScale(dpr, dpr).map(changed);
+        glow_layer_.follow(canvas, shown_.glow_pixel, changed | canvas_redone_, canvas_renewed_);
+    }
+    canvas_redone_ = QRect();
+    canvas_renewed_ = false;
 }
 
 QRect AnvilStage::_anvil_bounds() const {

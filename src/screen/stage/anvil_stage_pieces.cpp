@@ -53,14 +53,15 @@ bool AnvilStage::_show_pieces() {
     const QPointF live = anvil_scale_->value();
     const QPointF scale = live == QPointF(1, 1) ? live : squash_step(live);
     const Rgba tint = picture_tint_;
-    if (scale != s.anvil_scale || tint.r != s.anvil_tint.r || tint.g != s.anvil_tint.g ||
-        tint.b != s.anvil_tint.b) {
+    // A piece not yet placed is placed now, so that its first move repaints where it lay.
+    if (s.anvil.rect.isEmpty() || scale != s.anvil_scale || tint.r != s.anvil_tint.r ||
+        tint.g != s.anvil_tint.g || tint.b != s.anvil_tint.b) {
         s.anvil_scale = scale;
         s.anvil_tint = tint;
         ask(s.anvil.move_to(_anvil_covers(scale)));
     }
     const int step = hammer_step(hammer_rotation_->value());
-    if (step != s.hammer_step) {
+    if (s.hammer.rect.isEmpty() || step != s.hammer_step) {
         s.hammer_step = step;
         ask(s.hammer.move_to(_hammer_covers(step)));
     }
