@@ -26,6 +26,7 @@
 #include "game/random.h"
 #include "game/signal.h"
 #include "screen/stage/animated_value.h"
+#include "screen/stage/bar_picture.h"
 #include "screen/stage/event_banner.h"
 #include "screen/stage/event_sprite.h"
 #include "screen/stage/float_text.h"
@@ -164,6 +165,8 @@ class AnvilStage : public QWidget {
     int tints_made() const { return tints_made_; }
     int squashes_made() const { return squashes_made_; }
     int spark_dots_made() const { return sparks_.dots_made(); }
+    // Times the combo's and Hot Iron's bars were drawn into pictures.
+    int bar_pictures_made() const { return combo_bar_picture_.made() + hot_bar_picture_.made(); }
     // Pixels the sparks cover as the next paint shows them.
     QRect sparks_shown() const { return sparks_.shown(); }
     std::optional<QPointF> last_press() const { return last_press_; }
@@ -291,6 +294,9 @@ class AnvilStage : public QWidget {
     QRect _anvil_covers(QPointF scale) const;
     QRect _hammer_covers(int step) const;
     QRect _combo_bar_rect() const;
+    // The combo's and Hot Iron's bars, pixels.
+    QRectF _combo_bar_box() const;
+    QRectF _hot_bar_box() const;
     QRect _hot_rect() const;  // the Hot Iron panel and its bar
     // The hammer's picture turned to a step of its swing, made on first use; null when the
     // kept pictures would take more memory than they may.
@@ -412,9 +418,10 @@ class AnvilStage : public QWidget {
         int hammer_step = -1;  // the step of the swing the hammer is turned to
         bool combo = false;
         int combo_version = -1;
-        double combo_bar = -1;
+        int combo_bar = -2;  // the step of its fill
         bool hot = false;
-        double hot_alpha = -1, hot_bar = -1;
+        double hot_alpha = -1;
+        int hot_bar = -2;
         int64_t hot_secs = -1;
         ShownArea anvil, hammer, combo_text, combo_bar_area, hot_area;
     };
@@ -436,6 +443,7 @@ class AnvilStage : public QWidget {
     double combo_mult_shown_ = 0;
     double combo_heat_shown_ = -1;
     TextImage combo_text_;
+    BarPicture combo_bar_picture_;
     int combo_version_ = 0;  // counts new combo texts
     QRect combo_text_rect_;  // pixels the combo text covers
     bool hot_showing_ = false;
@@ -444,6 +452,7 @@ class AnvilStage : public QWidget {
     int64_t hot_secs_shown_ = -1;
     QString hot_text_;
     QImage hot_panel_;
+    BarPicture hot_bar_picture_;
     QSizeF hot_panel_size_;  // units
 
     // The goal line.

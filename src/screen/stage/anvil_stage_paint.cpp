@@ -639,17 +639,14 @@ void AnvilStage::_draw_bar(QPainter& p, QRectF box, Rgba color, double fraction)
 void AnvilStage::_draw_readouts(QPainter& p) {
     if (combo_showing_) {
         combo_text_.draw(p, QPointF(units_.pxf(COMBO_X), units_.pxf(COMBO_Y)));
-        _draw_bar(p, QRectF(COMBO_X, COMBO_Y + COMBO_TEXT_H + 2, COMBO_BAR_W, COMBO_BAR_H),
-                  C_ACCENT, combo_bar_);
+        combo_bar_picture_.draw(p, _combo_bar_box(), qcolor(C_ACCENT), combo_bar_, _dpr());
     }
     if (hot_showing_ && !hot_panel_.isNull()) {
         const double left = _stage_units().width() - HOT_MARGIN - hot_panel_size_.width();
         p.setOpacity(std::clamp(hot_alpha_, 0.0, 1.0));
         p.drawImage(snapped(QPointF(units_.pxf(left), units_.pxf(HOT_Y))), hot_panel_);
         p.setOpacity(1);
-        _draw_bar(
-            p, QRectF(left, HOT_Y + HOT_PANEL_H + HOT_BAR_GAP, hot_panel_size_.width(), HOT_BAR_H),
-            C_HOT, hot_bar_);
+        hot_bar_picture_.draw(p, _hot_bar_box(), qcolor(C_HOT), hot_bar_, _dpr());
     }
 }
 

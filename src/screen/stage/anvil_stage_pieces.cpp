@@ -21,6 +21,17 @@ QRect AnvilStage::_combo_bar_rect() const {
         .adjusted(-1, -1, 1, 1);
 }
 
+QRectF AnvilStage::_combo_bar_box() const {
+    return QRectF(units_.pxf(COMBO_X), units_.pxf(COMBO_Y + COMBO_TEXT_H + 2),
+                  units_.pxf(COMBO_BAR_W), units_.pxf(COMBO_BAR_H));
+}
+
+QRectF AnvilStage::_hot_bar_box() const {
+    const double left = _stage_units().width() - HOT_MARGIN - hot_panel_size_.width();
+    return QRectF(units_.pxf(left), units_.pxf(HOT_Y + HOT_PANEL_H + HOT_BAR_GAP),
+                  units_.pxf(hot_panel_size_.width()), units_.pxf(HOT_BAR_H));
+}
+
 QRect AnvilStage::_hot_rect() const {
     const double left = _stage_units().width() - HOT_MARGIN - hot_panel_size_.width();
     const QRectF all(left, HOT_Y, hot_panel_size_.width(), HOT_PANEL_H + HOT_BAR_GAP + HOT_BAR_H);
@@ -72,18 +83,21 @@ bool AnvilStage::_show_pieces() {
         ask(s.combo_text.move_to(combo_showing_ ? combo_text_rect_ : QRect()));
         s.combo_version = combo_version_;
     }
-    if (combo_showing_ != s.combo || (combo_showing_ && combo_bar_ != s.combo_bar)) {
+    // A bar shows its fill in whole device pixels: only a new step repaints it.
+    const int combo_step = BarPicture::fill_step(_combo_bar_box(), combo_bar_, _dpr());
+    if (combo_showing_ != s.combo || (combo_showing_ && combo_step != s.combo_bar)) {
         ask(s.combo_bar_area.move_to(combo_showing_ ? _combo_bar_rect() : QRect()));
-        s.combo_bar = combo_bar_;
+        s.combo_bar = combo_step;
     }
     s.combo = combo_showing_;
     const bool hot = hot_showing_ && !hot_panel_.isNull();
-    if (hot != s.hot || (hot && (hot_alpha_ != s.hot_alpha || hot_bar_ != s.hot_bar ||
+    const int hot_step = hot ? BarPicture::fill_step(_hot_bar_box(), hot_bar_, _dpr()) : -2;
+    if (hot != s.hot || (hot && (hot_alpha_ != s.hot_alpha || hot_step != s.hot_bar ||
                                  hot_secs_shown_ != s.hot_secs))) {
         ask(s.hot_area.move_to(hot ? _hot_rect() : QRect()));
         s.hot = hot;
         s.hot_alpha = hot_alpha_;
-        s.hot_bar = hot_bar_;
+        s.hot_bar = hot_step;
         s.hot_secs = hot_secs_shown_;
     }
 

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "screen/stage/anvil_stage_layout.h"
+#include "screen/stage/bar_picture.h"
 #include "screen/support/anvil_stage_fixture.h"
 
 namespace brassvale::testing::anvil {
@@ -132,6 +133,64 @@ TEST_F(AnvilStagePictures, SparksLightTheStageOnlyWhereTheyFly) {
         }
     }
     EXPECT_GT(brighter, 20);
+}
+
+TEST_F(AnvilStagePictures, TheBarsAreDrawnFromPicturesMadeOncePerStepOfTheirFill) {
+    // A combo whose window runs down, with Hot Iron's running down beside it.
+    game.hot_iron_t = game.hot_iron_duration();
+    game.combo = 8;
+    const auto run_down = [this] {
+        game.combo_timer = game.combo_window();
+        for (int i = 0; i < 40; ++i) {
+            game.combo_timer = game.combo_window() * (1 - i / 40.0);
+            paint_ms(10);
+        }
+    };
+    run_down();
+    const int made = stage->bar_pictures_made();
+    EXPECT_GT(made, 10);
+    // The same steps again make nothing new, and an unchanged bar is only copied.
+    run_down();
+    EXPECT_EQ(stage->bar_pictures_made(), made);
+    stage->grab();
+    EXPECT_EQ(stage->bar_pictures_made(), made);
+    // A new size of the unit draws them again.
+    units.set_window_height(1200);
+    stage->apply_units();
+    run_down();
+    EXPECT_GT(stage->bar_pictures_made(), made);
+}
+
+// A bar as its pictures show it is the bar the painter draws with its fill at the step shown.
+TEST_F(AnvilStagePictures, ABarsPicturesShowWhatThePainterDraws) {
+    for (const double fraction : {1.0, 0.7, 0.31, 0.02}) {
+        for (const QRectF box : {QRectF(10, 8, 144, 4.8), QRectF(7.3, 3.6, 97.1, 6.4)}) {
+            QImage direct(180, 20, QImage::Format_RGB32), kept(180, 20, QImage::Format_RGB32);
+            direct.fill(QColor(90, 60, 40));
+            kept.fill(QColor(90, 60, 40));
+            const QColor color = qcolor(C_ACCENT);
+            const int step = BarPicture::fill_step(box, fraction, 1);
+            {
+                QPainter p(&direct);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor::fromRgbF(0, 0, 0, 0.45f));
+                const double r = box.height() / 2;
+                p.drawRoundedRect(box, r, r);
+                p.setBrush(color);
+                p.drawRoundedRect(QRectF(box.topLeft(), QSizeF(std::max<double>(box.height(), step),
+                                                               box.height())),
+                                  r, r);
+            }
+            {
+                BarPicture bar;
+                QPainter p(&kept);
+                p.setRenderHint(QPainter::Antialiasing);
+                bar.draw(p, box, color, fraction, 1);
+            }
+            EXPECT_EQ(direct, kept) << fraction << " " << box.left();
+        }
+    }
 }
 
 }  // namespace
