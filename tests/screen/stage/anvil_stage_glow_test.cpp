@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "screen/stage/anvil_stage_layout.h"
+#include "screen/stage/glow_layer.h"
 #include "screen/support/anvil_stage_fixture.h"
 
 namespace brassvale::testing::anvil {
@@ -129,6 +130,39 @@ TEST_F(AnvilStageGlowTest, RepaintsInPiecesUnderTheGlowLeaveNothingBehind) {
         ASSERT_EQ(differing(), 0) << "frame " << i;
     }
     EXPECT_GT(stage->glow_laid_whole(), 0) << "the kept picture was shown";
+}
+
+// Over any picture, of any width, the layer lays the glow as the painter fills it.
+TEST(GlowLayer, LaysTheGlowAsThePainterFillsIt) {
+    QImage canvas(37, 6, QImage::Format_RGB32);
+    uint32_t seed = 12345;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            canvas.setPixel(x, y, 0xff000000u | (seed >> 8));
+        }
+    for (const double strength : {4 / 255.0, 0.08, 0.22, 0.5}) {
+        const QColor glow = qcolor(with_alpha(stage::GLOW, strength));
+        QImage expected = canvas.copy();
+        {
+            QPainter p(&expected);
+            p.fillRect(QRectF(0, 0, 37, 6), glow);
+        }
+        GlowLayer layer;
+        layer.follow(canvas, qPremultiply(glow.rgba64()).toArgb32(), QRegion(), false);
+        EXPECT_EQ(layer.image(), expected) << strength;
+        // Laid again only within what changed.
+        QImage changed = canvas.copy();
+        changed.setPixel(20, 3, 0xff102030u);
+        expected.setPixel(20, 3, changed.pixel(20, 3));
+        {
+            QPainter p(&expected);
+            p.fillRect(QRectF(20, 3, 1, 1), glow);
+        }
+        layer.follow(changed, qPremultiply(glow.rgba64()).toArgb32(), QRegion(20, 3, 1, 1), false);
+        EXPECT_EQ(layer.image(), expected) << strength;
+        EXPECT_EQ(layer.laid_whole(), 1);
+    }
 }
 
 }  // namespace
