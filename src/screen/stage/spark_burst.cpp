@@ -6,6 +6,10 @@
 #include <cmath>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "screen/widgets/layout_units.h"
 #include "screen/widgets/palette.h"
 
@@ -28,6 +32,7 @@ constexpr double DOT_MAX = SparkBurst::SPARK_MAX;
 // Samples a side per pixel when a dot picture is made.
 constexpr int SAMPLES = 4;
 
+#if !defined(__SSE2__)
 // Adds two premultiplied pixels, each channel held at 255: two channels at a time, each with a
 // spare bit above it for the carry.
 uint32_t add_saturated(uint32_t a, uint32_t b) {
@@ -36,6 +41,23 @@ uint32_t add_saturated(uint32_t a, uint32_t b) {
     rb |= 0x01000100u - ((rb >> 8) & 0x00010001u);
     ag |= 0x01000100u - ((ag >> 8) & 0x00010001u);
     return (rb & 0x00ff00ffu) | ((ag & 0x00ff00ffu) << 8);
+}
+#endif
+
+// Adds a dot's row of light into n pixels of the layer, n a multiple of four.
+void add_light(uint32_t* row, const uint32_t* light, int n) {
+#if defined(__SSE2__)
+    // Four pixels at a time: a byte's saturating add is the same sum.
+    for (int x = 0; x < n; x += 4) {
+        auto* at = reinterpret_cast<__m128i*>(row + x);
+        const __m128i sum = _mm_adds_epu8(
+            _mm_loadu_si128(at), _mm_loadu_si128(reinterpret_cast<const __m128i*>(light + x)));
+        _mm_storeu_si128(at, sum);
+    }
+#else
+    for (int x = 0; x < n; ++x)
+        row[x] = add_saturated(row[x], light[x]);
+#endif
 }
 
 // A premultiplied pixel scaled by coverage c (0 to 255).
@@ -87,7 +109,9 @@ void SparkBurst::_make_dots(double device_per_unit) {
         const double core = size / 2, halo = size * HALO_WIDTH / 2;
         Dot& d = dots_[static_cast<size_t>(k)];
         d.side = 2 * static_cast<int>(std::ceil(halo)) + 1;
+        d.stride = (d.side + 3) / 4 * 4;
         d.coverage.assign(static_cast<size_t>(d.side * d.side), 0);
+        d.light.assign(static_cast<size_t>(d.side * d.stride), 0);
         const double mid = d.side / 2.0;
         for (int y = 0; y < d.side; ++y) {
             for (int x = 0; x < d.side; ++x) {
@@ -163,27 +187,35 @@ QRect SparkBurst::freeze(const LayoutUnits& units, qreal dpr) {
 void SparkBurst::_compose() {
     composed_ = true;
     const QSize need = device_bounds_.size();
-    if (layer_.width() < need.width() || layer_.height() < need.height())
-        layer_ = QImage(need.expandedTo(layer_.size()), QImage::Format_ARGB32_Premultiplied);
+    // Room for a dot's padded row at the right edge.
+    const QSize room = need + QSize(3, 0);
+    if (layer_.width() < room.width() || layer_.height() < room.height())
+        layer_ = QImage(room.expandedTo(layer_.size()), QImage::Format_ARGB32_Premultiplied);
     // Rows straight from the layer's memory: asking the picture for each row costs more than
     // the row's few pixels.
     auto* bits = reinterpret_cast<QRgb*>(layer_.bits());
     const qsizetype stride = layer_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     for (int y = 0; y < need.height(); ++y)
         std::fill_n(bits + y * stride, need.width(), 0u);
+    // Each dot's light in this frame's colour, once for all the dots placed.
     std::array<uint32_t, 256> light{};
     for (uint32_t c = 1; c < 256; ++c)
         light[c] = scaled(color_, c);
+    for (Dot& d : dots_) {
+        for (int y = 0; y < d.side; ++y) {
+            const uint8_t* cov = d.coverage.data() + static_cast<size_t>(y * d.side);
+            uint32_t* out = d.light.data() + static_cast<size_t>(y * d.stride);
+            for (int x = 0; x < d.side; ++x)
+                out[x] = light[cov[x]];
+        }
+    }
     for (int i = 0; i < placed_count_; ++i) {
         const Placed& p = placed_[static_cast<size_t>(i)];
         const Dot& d = dots_[static_cast<size_t>(p.dot)];
         const int left = p.x - device_bounds_.left(), top = p.y - device_bounds_.top();
-        for (int y = 0; y < d.side; ++y) {
-            QRgb* row = bits + (top + y) * stride + left;
-            const uint8_t* cov = d.coverage.data() + static_cast<size_t>(y * d.side);
-            for (int x = 0; x < d.side; ++x)
-                if (cov[x] != 0) row[x] = add_saturated(row[x], light[cov[x]]);
-        }
+        for (int y = 0; y < d.side; ++y)
+            add_light(bits + (top + y) * stride + left,
+                      d.light.data() + static_cast<size_t>(y * d.stride), d.stride);
     }
 }
 

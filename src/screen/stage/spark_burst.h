@@ -75,10 +75,12 @@ class SparkBurst {
         int x = 0, y = 0;
         int dot = 0;
     };
-    // A dot picture: coverage 0 to 255 of a side x side square.
+    // A dot picture: coverage 0 to 255 of a side x side square, and its light in the shown
+    // sparks' colour, its rows `stride` pixels apart, padded with nothing to whole fours.
     struct Dot {
-        int side = 0;
+        int side = 0, stride = 0;
         std::vector<uint8_t> coverage;
+        std::vector<uint32_t> light;
     };
 
     void _make_dots(double device_per_unit);
