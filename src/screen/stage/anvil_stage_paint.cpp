@@ -325,7 +325,9 @@ void AnvilStage::paintEvent(QPaintEvent* event) {
 }
 
 bool AnvilStage::_canvas_alone(QRect area) const {
-    return shown_.glow_pixel == 0 && (on_canvas_.anvil || !area.intersects(covers_.anvil)) &&
+    // Under a glow, the kept picture with the glow laid over the canvas stands in for it.
+    const bool base = shown_.glow_pixel == 0 || glow_layer_.holds(shown_.glow_pixel);
+    return base && (on_canvas_.anvil || !area.intersects(covers_.anvil)) &&
            (on_canvas_.hammer || !area.intersects(covers_.hammer)) &&
            !area.intersects(sparks_.shown()) && !area.intersects(shown_.combo_text.rect) &&
            !area.intersects(shown_.combo_bar_area.rect) && !area.intersects(shown_.hot_area.rect) &&
@@ -338,7 +340,8 @@ bool AnvilStage::_canvas_alone(QRect area) const {
 
 AnvilStage::CanvasCopy AnvilStage::_canvas_copy(QPainter& p) const {
     // Only an opaque canvas, copied one to one onto the raster engine's image of the window.
-    const QImage& canvas = ring_canvas_.image();
+    const QImage& canvas =
+        glow_layer_.holds(shown_.glow_pixel) ? glow_layer_.image() : ring_canvas_.image();
     QPaintEngine* engine = p.paintEngine();
     if (canvas.isNull() || canvas.format() != QImage::Format_RGB32 || engine == nullptr ||
         engine->type() != QPaintEngine::Raster || engine->paintDevice() == nullptr ||

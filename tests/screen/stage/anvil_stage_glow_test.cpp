@@ -122,6 +122,7 @@ TEST_F(AnvilStageGlowTest, RepaintsInPiecesUnderTheGlowLeaveNothingBehind) {
     game.strike_phase = 0.6;
     run_ms(500);
     frame();
+    const int copies = stage->canvas_copies();
     for (int i = 0; i < 60; ++i) {
         game.strike_phase = std::fmod(game.strike_phase + 0.027, 1.0);
         game.combo_timer = game.combo_window();
@@ -130,6 +131,8 @@ TEST_F(AnvilStageGlowTest, RepaintsInPiecesUnderTheGlowLeaveNothingBehind) {
         ASSERT_EQ(differing(), 0) << "frame " << i;
     }
     EXPECT_GT(stage->glow_laid_whole(), 0) << "the kept picture was shown";
+    // Where nothing else shows, the ring's rectangles are copied straight from it.
+    EXPECT_GT(stage->canvas_copies(), copies + 30);
 }
 
 // Over any picture, of any width, the layer lays the glow as the painter fills it.
