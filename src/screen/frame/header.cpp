@@ -121,21 +121,42 @@ void Main::_speak_header() {
 }
 
 void Main::_update_header() {
+    // Numbers are formatted again only when they change: most frames change none of them.
+    HeaderShown& shown = _header_shown;
+    // Another notation writes every number anew.
+    if (Fmt::notation() != shown.notation) shown = HeaderShown{Fmt::notation()};
     char buf[96];
     char num[24];
-    _gold_label->set_text_utf8(Fmt::num(game.gold));
-    const std::string rate = Fmt::rate(game.gps());
-    std::snprintf(buf, sizeof buf, "%s / s", rate.c_str());
-    _rate_label->set_text_utf8(buf);
-    _gems_label->set_text_utf8(digits(num, game.gems));
-    _runes_label->set_text_utf8(digits(num, game.runestones));
-    if (game.skill_points > 0) {
-        std::snprintf(buf, sizeof buf, "Lv %lld  (+%lld)", static_cast<long long>(game.level),
-                      static_cast<long long>(game.skill_points));
-    } else {
-        std::snprintf(buf, sizeof buf, "Lv %lld", static_cast<long long>(game.level));
+    if (game.gold != shown.gold) {
+        shown.gold = game.gold;
+        _gold_label->set_text_utf8(Fmt::num(game.gold));
     }
-    _level_label->set_text_utf8(buf);
+    const double gps = game.gps();
+    if (gps != shown.gps) {
+        shown.gps = gps;
+        const std::string rate = Fmt::rate(gps);
+        std::snprintf(buf, sizeof buf, "%s / s", rate.c_str());
+        _rate_label->set_text_utf8(buf);
+    }
+    if (game.gems != shown.gems) {
+        shown.gems = game.gems;
+        _gems_label->set_text_utf8(digits(num, game.gems));
+    }
+    if (game.runestones != shown.runestones) {
+        shown.runestones = game.runestones;
+        _runes_label->set_text_utf8(digits(num, game.runestones));
+    }
+    if (game.level != shown.level || game.skill_points != shown.skill_points) {
+        shown.level = game.level;
+        shown.skill_points = game.skill_points;
+        if (game.skill_points > 0) {
+            std::snprintf(buf, sizeof buf, "Lv %lld  (+%lld)", static_cast<long long>(game.level),
+                          static_cast<long long>(game.skill_points));
+        } else {
+            std::snprintf(buf, sizeof buf, "Lv %lld", static_cast<long long>(game.level));
+        }
+        _level_label->set_text_utf8(buf);
+    }
     const double need = Game::xp_for_level(game.level);
     _xp_bar->set_value(need > 0 ? game.xp / need * 100 : 0);
 }

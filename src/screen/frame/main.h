@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fmt/fmt.h"
 #include "game/game.h"
 #include "screen/art/icons.h"
 #include "screen/frame/children_first.h"
@@ -386,6 +387,13 @@ class Main : public QWidget, public WindowBackground {
     Label* _level_label = nullptr;
     Bar* _xp_bar = nullptr;
     Button* _settings_button = nullptr;
+    // The numbers the header's texts show, so that an unchanged one is not formatted again.
+    struct HeaderShown {
+        std::optional<Fmt::Notation> notation;
+        double gold = -1, gps = -1;
+        int64_t gems = -1, runestones = -1, level = -1, skill_points = -1;
+    };
+    HeaderShown _header_shown;
 
     // Late: the widgets under the screen refer to _units and _icons and go before them.
     ChildrenFirst _children_first{this};

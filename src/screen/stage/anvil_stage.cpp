@@ -219,8 +219,24 @@ QRegion AnvilStage::_band_region(double radius, double band) const {
     return region;
 }
 
-QRegion AnvilStage::_ring_region() const {
-    return _band_region(ring_.radius, ring_perfect_ ? RING_PERFECT_W : RING_IDLE_W);
+double AnvilStage::_ring_width() const {
+    return ring_perfect_ ? RING_PERFECT_W : RING_IDLE_W;
+}
+
+QRegion AnvilStage::_ring_moved(MovingRing was, double was_w) const {
+    // As one band when the two lie close together, as on every frame but the one on which the
+    // ring starts its cycle again.
+    const double w = ring_.alpha > 0 && ring_.radius > 0 ? _ring_width() : 0;
+    const double was_in = was.radius - was_w / 2, was_out = was.radius + was_w / 2;
+    const double in = ring_.radius - w / 2, out = ring_.radius + w / 2;
+    if (was_w > 0 && w > 0 && std::max(was_in, in) - std::min(was_out, out) < 8) {
+        const double from = std::min(was_in, in), to = std::max(was_out, out);
+        return _band_region((from + to) / 2, to - from);
+    }
+    QRegion both;
+    if (was_w > 0) both = _band_region(was.radius, was_w);
+    if (w > 0) both |= _band_region(ring_.radius, w);
+    return both;
 }
 
 void AnvilStage::_request_repaint() {
@@ -231,8 +247,7 @@ void AnvilStage::_request_repaint() {
     const bool rim = ring_perfect_ != rim_painted_perfect_ || ring_band_ != rim_painted_band_;
     // A ring just where and as the last paint put it asks for nothing.
     if (!rim && ring_.radius == ring_shown_.radius && ring_.alpha == ring_shown_.alpha) return;
-    update(ring_painted_);
-    update(ring_region_);
+    update(_ring_moved(ring_shown_, ring_shown_w_));
     if (rim) update(_band_region(RING_R, std::max(ring_band_, rim_painted_band_) + 2));
 }
 
@@ -314,7 +329,6 @@ void AnvilStage::_update_ring() {
     ring_perfect_ = game_.is_perfect_now();
     ring_band_ = RING_TRAVEL * w;
     ring_ = moving_ring(game_.strike_phase, w);
-    ring_region_ = ring_.alpha > 0 && ring_.radius > 0 ? _ring_region() : QRegion();
 }
 
 // ---- goal line and hammer -------------------------------------------------------------------

@@ -228,7 +228,10 @@ class AnvilStage : public QWidget {
     // The pixels about a band `band` wide around a circle of `radius` (units): strips of rows
     // holding the band's part of each, none inside its hole.
     QRegion _band_region(double radius, double band) const;
-    QRegion _ring_region() const;
+    // The moving ring's width now, units.
+    double _ring_width() const;
+    // The pixels a ring laid `was_w` wide (units; 0 for none) and the ring now cover.
+    QRegion _ring_moved(MovingRing was, double was_w) const;
 
     // combo / combo_max() while a combo runs, 0 to 1; otherwise 0.
     double _heat() const;
@@ -287,7 +290,7 @@ class AnvilStage : public QWidget {
     bool _goal_overlapped() const;
     // Lays the glow over the canvas where it changed since the last paint (ring_was: where the
     // last ring lay), once per paint after the ring.
-    void _lay_glow(const QRegion& ring_was);
+    void _lay_glow(MovingRing ring_was, double ring_was_w);
     QRect _anvil_bounds() const;
     QRect _hammer_bounds() const;
     // Pixels the anvil covers at this scale, and the hammer turned to this step.
@@ -429,9 +432,8 @@ class AnvilStage : public QWidget {
     // The next frame paints the whole stage: where things were painted is no guide.
     bool paint_all_ = true;
     // What the last paint showed of the ring, so that a quiet frame repaints only what changed.
-    QRegion ring_region_;            // where the moving ring is now, pixels
-    QRegion ring_painted_;           // where the last paint put it
-    MovingRing ring_shown_{-1, -1};  // and how
+    MovingRing ring_shown_{-1, -1};  // the ring the last paint laid on
+    double ring_shown_w_ = 0;        // its width, units; 0 when it laid none
     bool rim_painted_perfect_ = false;
     double rim_painted_band_ = -1;
     double goal_progress_painted_ = -1;

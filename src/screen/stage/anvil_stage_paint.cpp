@@ -294,9 +294,10 @@ void AnvilStage::paintEvent(QPaintEvent* event) {
     _take_goal();
     _apply_tint();
     // Made before the stage's own painter starts: the backdrop asks the window to paint into it.
-    const QRegion ring_was = ring_painted_;
+    const MovingRing ring_was = ring_shown_;
+    const double ring_was_w = ring_shown_w_;
     _render_ring(_prepare_backdrop());
-    _lay_glow(ring_was);
+    _lay_glow(ring_was, ring_was_w);
     covers_ = Covers{_anvil_covers(), _hammer_covers(), _goal_bounds()};
     QPainter p(this);
     // Smooth resampling only where a picture is scaled or turned: for a plain copy the hint
@@ -412,8 +413,8 @@ void AnvilStage::_paint_area(QPainter& p, QRect area) {
 
 void AnvilStage::_render_ring(const QImage* backdrop) {
     on_canvas_ = OnCanvas{};
-    ring_painted_ = QRegion();
     ring_shown_ = ring_;
+    ring_shown_w_ = 0;
     rim_painted_perfect_ = ring_perfect_;
     rim_painted_band_ = ring_band_;
     if (backdrop == nullptr) return;
@@ -439,13 +440,13 @@ void AnvilStage::_render_ring(const QImage* backdrop) {
         return;
     }
     const Rgba ring = with_alpha(ring_perfect_ ? RING_PERFECT : RING_IDLE, ring_.alpha);
-    const double w = ring_perfect_ ? RING_PERFECT_W : RING_IDLE_W;
+    const double w = _ring_width();
     ring_canvas_.render(_ring_center() * units_.pxf(1), units_.pxf(ring_.radius), units_.pxf(w),
                         qcolor(ring));
-    ring_painted_ = ring_region_;
+    ring_shown_w_ = w;
 }
 
-void AnvilStage::_lay_glow(const QRegion& ring_was) {
+void AnvilStage::_lay_glow(MovingRing ring_was, double ring_was_w) {
     const QImage& canvas = ring_canvas_.image();
     const qreal dpr = _dpr();
     if (shown_.glow_pixel == 0 || !GlowLayer::fits(canvas, dpr)) {
@@ -453,7 +454,7 @@ void AnvilStage::_lay_glow(const QRegion& ring_was) {
     } else {
         // The canvas changed only where the last ring was and the new one is, and where the
         // rim turned to its other look.
-        QRegion changed = ring_was | ring_painted_;
+        QRegion changed = _ring_moved(ring_was, ring_was_w);
         if (dpr != 1) changed = QTransform::fromScale(dpr, dpr).map(changed);
         glow_layer_.follow(canvas, shown_.glow_pixel, changed | canvas_redone_, canvas_renewed_);
     }

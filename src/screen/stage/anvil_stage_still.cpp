@@ -43,7 +43,8 @@ void AnvilStage::_lay_still_pieces() {
             }
         }
     }
-    ring_canvas_.set_cover(covers);
+    // The glow's picture follows the canvas where the pieces came on or off it.
+    canvas_redone_ |= ring_canvas_.set_cover(covers);
     // A canvas that could not take them leaves them to be drawn.
     if (!ring_canvas_.covered()) on_canvas_ = OnCanvas{};
 }

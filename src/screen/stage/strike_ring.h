@@ -72,7 +72,8 @@ class RingCanvas {
     // picture, changed, or moved) is the canvas composed again. Call it again whenever a
     // picture changes: the canvas keeps none of them, only what they made. A new backdrop
     // takes all of them away.
-    void set_cover(const Covers& covers);
+    // Returns the device pixels of the canvas that changed for it.
+    QRect set_cover(const Covers& covers);
     // Whether any picture lies over the ring.
     bool covered() const { return covered_; }
     // How often part of the canvas was composed again for its pictures.

@@ -16,8 +16,8 @@ void RingCanvas::copy_part(QImage& to, const QImage& from, QRect part) {
     }
 }
 
-void RingCanvas::set_cover(const Covers& covers) {
-    if (backdrop_ == nullptr || image_.isNull()) return;
+QRect RingCanvas::set_cover(const Covers& covers) {
+    if (backdrop_ == nullptr || image_.isNull()) return {};
     std::array<Laid, MAX_COVERS> now{};
     QRect changed = stale_;
     bool any = false;
@@ -33,7 +33,7 @@ void RingCanvas::set_cover(const Covers& covers) {
     }
     stale_ = QRect();
     changed &= image_.rect();
-    if (changed.isEmpty()) return;
+    if (changed.isEmpty()) return {};
     ++covers_composed_;
     laid_ = now;
     compose_cover(covers, changed);
@@ -42,6 +42,7 @@ void RingCanvas::set_cover(const Covers& covers) {
     covered_ = any;
     copy_part(image_, covered_ ? composed_ : *backdrop_, changed);
     if (ring_first_ <= ring_last_) lay_groups(ring_first_, ring_last_);
+    return changed;
 }
 
 void RingCanvas::compose_cover(const Covers& covers, QRect area) {

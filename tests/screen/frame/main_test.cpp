@@ -3,6 +3,7 @@
 
 #include <QKeyEvent>
 #include <QScrollArea>
+#include <functional>
 
 #include "platform/back_key.h"
 
@@ -76,6 +77,36 @@ TEST_F(MainFrameTest, HeaderShowsTheCurrenciesAndLevelEveryFrame) {
     for (Bar* b : m.findChildren<Bar*>())
         if (b->color().b == C_XP.b && std::abs(b->value() - 25) < 1e-9) found_xp = true;
     EXPECT_TRUE(found_xp);
+}
+
+// Numbers are formatted only when they change: each one changing alone, between frames that
+// change nothing, still shows at once.
+TEST_F(MainFrameTest, EachHeaderNumberShowsAsSoonAsItAloneChanges) {
+    Main& m = open();
+    game.gold = 1500;
+    m.tick(0.016);
+    m.tick(0.016);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        const char* shows;
+    };
+    const Case cases[] = {
+        {"gold", [this] { game.gold = 2500; }, "2.50K"},
+        {"gems", [this] { game.gems = 77; }, "77"},
+        {"runestones", [this] { game.runestones = 9; }, "9"},
+        {"level", [this] { game.level = 3; }, "Lv 3"},
+        {"skill points", [this] { game.skill_points = 1; }, "Lv 3  (+1)"},
+        {"gold back", [this] { game.gold = 1500; }, "1.50K"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        m.tick(0.016);
+        EXPECT_NE(find_label(&m, QString::fromLatin1(c.shows)), nullptr);
+        m.tick(0.016);
+        EXPECT_NE(find_label(&m, QString::fromLatin1(c.shows)), nullptr);
+    }
 }
 
 TEST_F(MainFrameTest, RateFollowsTheIncomePerSecond) {
