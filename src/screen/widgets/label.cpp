@@ -295,6 +295,7 @@ QString Label::cut_text(int width) const {
 }
 
 void Label::paintEvent(QPaintEvent* e) {
+    painted_ = true;
     if (outline_ > 0) {
         QPainter p(this);
         // One line of outlined text is a picture, made once per text: a readout rewritten every
@@ -436,16 +437,37 @@ bool Label::refresh_outlined_line() {
     outlined_dpr_ = dpr;
     outlined_width_ = width;
     const QString shown = cut_ ? cut_text(r.width()) : text();
+    const TextLook look = outlined_look();
+    const bool taken = outlined_job_ && outlined_job_->take(outlined_, shown, r.size(), look, dpr);
+    outlined_job_.reset();
+    if (!taken) outlined_.render(shown, QSizeF(r.size()), look, dpr);
+    ++outline_pictures_;
+    return true;
+}
+
+TextLook Label::outlined_look() const {
     TextLook look;
     look.font = font();
     look.color = qcolor(color_);
     look.outline = qcolor(C_OUTLINE);
-    look.outline_px = width;
-    look.centered = h == Qt::AlignHCenter;
+    look.outline_px = units_.pxf(outline_);
+    look.centered = (alignment() & Qt::AlignHorizontal_Mask) == Qt::AlignHCenter;
     look.glyphs = &label_glyphs();
-    outlined_.render(shown, QSizeF(r.size()), look, dpr);
-    ++outline_pictures_;
-    return true;
+    return look;
+}
+
+void Label::resizeEvent(QResizeEvent* e) {
+    QLabel::resizeEvent(e);
+    start_outlined_job();
+}
+
+void Label::start_outlined_job() {
+    if (painted_ || outline_ <= 0 || !outlined_line() || text().isEmpty()) return;
+    const QRect r = contentsRect();
+    if (!outlined_job_) outlined_job_ = std::make_unique<TextImageJob>();
+    if (!outlined_job_->start(cut_ ? cut_text(r.width()) : text(), r.size(), outlined_look(),
+                              devicePixelRatioF()))
+        outlined_job_.reset();
 }
 
 bool Label::paint_outlined_line(QPainter& p) {

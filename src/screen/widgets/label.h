@@ -9,6 +9,7 @@
 
 #include "screen/text/glyph_line.h"
 #include "screen/text/text_image.h"
+#include "screen/text/text_image_job.h"
 #include "screen/widgets/layout_units.h"
 #include "screen/widgets/palette.h"
 #include "screen/widgets/unit_sized.h"
@@ -66,6 +67,7 @@ class Label : public QLabel, public UnitSized {
   protected:
     void paintEvent(QPaintEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
   private:
     // What a text without an outline looks like: its picture is kept while this stays the same.
@@ -104,6 +106,13 @@ class Label : public QLabel, public UnitSized {
     // Makes the outlined line's picture again if what it is drawn from changed; returns whether.
     bool refresh_outlined_line();
     void paint_outlined_layout(QPainter& p, const QString& shown);
+    // What the outlined line is drawn with.
+    TextLook outlined_look() const;
+    // Before its first paint, an outlined line is drawn on a helper thread while the rest of the
+    // window is laid out and painted; the paint takes the picture.
+    void start_outlined_job();
+    std::unique_ptr<TextImageJob> outlined_job_;
+    bool painted_ = false;
     // The text cut to width, keeping its tail.
     QString cut_text(int width) const;
     const LayoutUnits& units_;
