@@ -2,6 +2,7 @@
 // selector, and the building rows bought through their real buttons; the drawn ingot chip.
 
 #include <QImage>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <cmath>
@@ -140,6 +141,41 @@ TEST_F(ForgeTabTest, ASmelterShowsCapacityAndTheMetalsItCanMake) {
     EXPECT_EQ(line_in(bronze, "ingots")->text().toStdString(),
               "ingots " + Fmt::num(static_cast<double>(game.ingots_of("bronze"))) + "   +" +
                   Fmt::rate(game.ingot_rate("bronze")) + "/s");
+}
+
+TEST_F(ForgeTabTest, StocksTickingOverAreRewrittenInTheirLinesAndShowAsDrawnAfresh) {
+    game.owned["copper_mine"] = 5;
+    game.owned["smelter"] = 2;
+    game.ore["copper"] = 50;
+    game.ore["tin"] = 50;
+    Main& m = open();
+    Label* copper = ore_chip(Game::ORES[0]);
+    QWidget* bronze = metal_line("Bronze  ·  3 copper + 1 tin ore");
+    ASSERT_NE(copper, nullptr);
+    ASSERT_NE(bronze, nullptr);
+    Label* ingots = line_in(bronze, "ingots");
+    ASSERT_NE(ingots, nullptr);
+    game.ingots["bronze"] = 1234;
+    refresh();
+    for (Label* l : {copper, ingots}) {
+        const QString before = l->text();
+        const int rewrites = l->line_rewrites();
+        // The stocks grow as digging and smelting would grow them.
+        game.ore["copper"] += 7;
+        game.ingots["bronze"] += 11;
+        refresh();
+        QTest::qWait(20);
+        EXPECT_NE(l->text(), before);
+        EXPECT_GT(l->line_rewrites(), rewrites) << l->text().toStdString();
+        EXPECT_EQ(l->plain_pictures(), 0) << l->text().toStdString();
+        // What the window shows where the line is, after its texts were rewritten in place, is
+        // what drawing the whole window afresh gives.
+        const QRect at(l->mapTo(&m, QPoint()), l->size());
+        const QImage shown =
+            m.screen()->grabWindow(m.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = m.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown.copy(at), fresh.copy(at)) << l->text().toStdString();
+    }
 }
 
 TEST_F(ForgeTabTest, IngotsWithoutASmelterShowNoMetalLine) {
