@@ -33,7 +33,9 @@ void Main::_build_header() {
 
     // Line 1: gold, its rate and the income boost; the settings button at the right end.
     auto* line1 = new UnitBox(QBoxLayout::LeftToRight, _units, 12);
-    _gold_icon = _tex("c_gold", 64);
+    // The currencies' pictures are put in once the labels are made: measuring the labels' fonts
+    // gives the helper thread decoding the pictures time to finish them.
+    _gold_icon = _tex("", 64);
     line1->addWidget(_gold_icon, 0, Qt::AlignVCenter);
     auto* amounts = new UnitBox(QBoxLayout::TopToBottom, _units, 0);
     _gold_label = _outline(_label(QStringLiteral("0"), GOLD_SIZE, C_GOLD), 4);
@@ -62,12 +64,14 @@ void Main::_build_header() {
 
     // Line 2: gems and runestones; the level and its XP bar at the right.
     auto* line2 = new UnitBox(QBoxLayout::LeftToRight, _units, 8);
-    line2->addWidget(_tex("c_gem", 34), 0, Qt::AlignVCenter);
+    Picture* gem_icon = _tex("", 34);
+    line2->addWidget(gem_icon, 0, Qt::AlignVCenter);
     _gems_label = _label(QStringLiteral("0"), COUNT_SIZE, C_GEM);
     _gems_label->set_bold(true);
     line2->addWidget(_gems_label);
     line2->addWidget(_spacer(18));
-    line2->addWidget(_tex("c_runestone", 34), 0, Qt::AlignVCenter);
+    Picture* rune_icon = _tex("", 34);
+    line2->addWidget(rune_icon, 0, Qt::AlignVCenter);
     _runes_label = _label(QStringLiteral("0"), COUNT_SIZE, C_RUNE);
     _runes_label->set_bold(true);
     line2->addWidget(_runes_label);
@@ -86,6 +90,9 @@ void Main::_build_header() {
     for (Label* l :
          {_gold_label, _rate_label, _boost_label, _gems_label, _runes_label, _level_label})
         l->set_steady(true);
+    _gold_icon->set_image(_icon("c_gold"));
+    gem_icon->set_image(_icon("c_gem"));
+    rune_icon->set_image(_icon("c_runestone"));
 
     _speak_header();
     _left_box->addWidget(_header);

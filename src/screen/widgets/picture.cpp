@@ -15,7 +15,8 @@ Picture::Picture(const LayoutUnits& units, const QPixmap* image, double side, QW
 void Picture::set_image(const QPixmap* image) {
     if (image == image_) return;
     image_ = image;
-    rescale();
+    // A picture still to be shown is scaled when it is given its size.
+    if (!testAttribute(Qt::WA_PendingResizeEvent)) rescale();
     update();
 }
 
