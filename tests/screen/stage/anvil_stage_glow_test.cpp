@@ -131,6 +131,12 @@ TEST_F(AnvilStageGlowTest, RepaintsInPiecesUnderTheGlowLeaveNothingBehind) {
         ASSERT_EQ(differing(), 0) << "frame " << i;
     }
     EXPECT_GT(stage->glow_laid_whole(), 0) << "the kept picture was shown";
+    // What the kept picture shows after all those frames is what the glow laid afresh shows.
+    const QImage kept = stage->grab().toImage();
+    const int laid = stage->glow_laid_whole();
+    stage->apply_units();
+    EXPECT_EQ(stage->grab().toImage(), kept);
+    EXPECT_EQ(stage->glow_laid_whole(), laid + 1);
     // Where nothing else shows, the ring's rectangles are copied straight from it.
     EXPECT_GT(stage->canvas_copies(), copies + 30);
 }
