@@ -110,14 +110,60 @@ TEST_F(GameProgram, EveryTerminationSignalSavesInAnyOrder) {
     }
 }
 
+// What a tool prints about the game's X display, or "" when it fails.
+QString ask_x(QProcess& game, const QString& tool, const QStringList& args) {
+    QProcess run;
+    run.setProcessEnvironment(game.processEnvironment());
+    run.start(tool, args);
+    if (!run.waitForFinished(10000) || run.exitCode() != 0) return {};
+    return QString::fromUtf8(run.readAllStandardOutput());
+}
+
+bool has_x_tools() {
+    return !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty();
+}
+
+// The window's icon as xprop prints it, once the game has put it up: it does so just after the
+// first frame. "" when it never comes.
+QString first_frame_icon(QProcess& game) {
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
+    QString window;
+    if (!QTest::qWaitFor(
+            [&] {
+                window =
+                    ask_x(game, xdotool,
+                          {"search", "--onlyvisible", "--pid", QString::number(game.processId())})
+                        .split('\n')
+                        .front()
+                        .trimmed();
+                return !window.isEmpty();
+            },
+            20000))
+        return {};
+    QString icon;
+    const bool came = QTest::qWaitFor(
+        [&] {
+            icon = ask_x(game, xprop, {"-id", window, "_NET_WM_ICON"});
+            return icon.contains("Icon (");
+        },
+        20000);
+    return came ? icon : QString();
+}
+
 // The toolkit ends the program itself when the X server goes away; the game saves on the way.
 TEST_F(GameProgram, ALostDisplaySavesBeforeTheProgramEnds) {
+    if (!has_x_tools()) GTEST_SKIP() << "needs xdotool and xprop";
     QProcess xvfb;
     const QString display = start_xvfb(xvfb);
     if (display.isEmpty()) GTEST_SKIP() << "needs Xvfb";
     set_env(process_, "QT_QPA_PLATFORM", "xcb");
     set_env(process_, "DISPLAY", display);
     start_and_settle();
+    // Lost while the window is still being shown, the display takes the program down inside
+    // the X library, before the toolkit hears of it; this is about a game already on screen.
+    ASSERT_FALSE(first_frame_icon(process_).isEmpty()) << "the first frame never showed";
     ASSERT_FALSE(QFileInfo::exists(save_file()));
     xvfb.kill();
     xvfb.waitForFinished(10000);
@@ -128,46 +174,17 @@ TEST_F(GameProgram, ALostDisplaySavesBeforeTheProgramEnds) {
     EXPECT_TRUE(err.contains("X11 connection broke")) << err.toStdString();
 }
 
-// What a tool prints about the game's X display, or "" when it fails.
-QString ask_x(QProcess& game, const QString& tool, const QStringList& args) {
-    QProcess run;
-    run.setProcessEnvironment(game.processEnvironment());
-    run.start(tool, args);
-    if (!run.waitForFinished(10000) || run.exitCode() != 0) return {};
-    return QString::fromUtf8(run.readAllStandardOutput());
-}
-
 // The window icon is read once the first frame is up; the window carries it in every size.
 TEST_F(GameProgram, TheWindowCarriesItsIconInEverySize) {
-    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
-    if (xdotool.isEmpty() || xprop.isEmpty()) GTEST_SKIP() << "needs xdotool and xprop";
+    if (!has_x_tools()) GTEST_SKIP() << "needs xdotool and xprop";
     QProcess xvfb;
     const QString display = start_xvfb(xvfb);
     if (display.isEmpty()) GTEST_SKIP() << "needs Xvfb";
     set_env(process_, "QT_QPA_PLATFORM", "xcb");
     set_env(process_, "DISPLAY", display);
     start_and_settle();
-    QString window;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            window =
-                ask_x(process_, xdotool,
-                      {"search", "--onlyvisible", "--pid", QString::number(process_.processId())})
-                    .split('\n')
-                    .front()
-                    .trimmed();
-            return !window.isEmpty();
-        },
-        20000));
-    QString icon;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            icon = ask_x(process_, xprop, {"-id", window, "_NET_WM_ICON"});
-            return icon.contains("Icon (");
-        },
-        20000))
-        << icon.toStdString();
+    const QString icon = first_frame_icon(process_);
+    ASSERT_FALSE(icon.isEmpty()) << "no icon came";
     for (const char* size : {"32 x 32", "64 x 64", "128 x 128"})
         EXPECT_TRUE(icon.contains(QString::fromLatin1(size))) << size;
 }
