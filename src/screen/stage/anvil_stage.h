@@ -288,11 +288,9 @@ class AnvilStage : public QWidget {
     // then the goal line unless something drawn before it lies over it.
     void _lay_still_pieces();
     bool _goal_overlapped() const;
-    // Lays the glow over the canvas where it changed since the last paint, once per paint
-    // after the ring.
-    void _lay_glow();
-    // The pixels of the ring as this paint shows it.
-    GlowLayer::Band _ring_band() const;
+    // Lays the glow over the canvas where it changed since the last paint (ring_was: where the
+    // last ring lay), once per paint after the ring.
+    void _lay_glow(MovingRing ring_was, double ring_was_w);
     QRect _anvil_bounds() const;
     QRect _hammer_bounds() const;
     // Pixels the anvil covers at this scale, and the hammer turned to this step.
@@ -400,7 +398,6 @@ class AnvilStage : public QWidget {
     QRect canvas_redone_;
     bool canvas_renewed_ = false;
     GlowLayer glow_layer_;
-    GlowLayer::Band glow_band_;  // the ring the glow was last laid over
     // The rim in its two looks, drawn again only when the band or the unit changes.
     RimImage rim_idle_;
     RimImage rim_perfect_;

@@ -294,8 +294,10 @@ void AnvilStage::paintEvent(QPaintEvent* event) {
     _take_goal();
     _apply_tint();
     // Made before the stage's own painter starts: the backdrop asks the window to paint into it.
+    const MovingRing ring_was = ring_shown_;
+    const double ring_was_w = ring_shown_w_;
     _render_ring(_prepare_backdrop());
-    _lay_glow();
+    _lay_glow(ring_was, ring_was_w);
     covers_ = Covers{_anvil_covers(), _hammer_covers(), _goal_bounds()};
     QPainter p(this);
     // Smooth resampling only where a picture is scaled or turned: for a plain copy the hint
@@ -444,31 +446,17 @@ void AnvilStage::_render_ring(const QImage* backdrop) {
     ring_shown_w_ = w;
 }
 
-GlowLayer::Band AnvilStage::_ring_band() const {
-    if (ring_shown_w_ <= 0 || ring_shown_.alpha <= 0 || ring_shown_.radius <= 0) return {};
-    // As the canvas lays the ring, about its centre on whole device pixels; two pixels more
-    // either side.
-    const qreal dpr = _dpr();
-    const QPointF c = _ring_center() * units_.pxf(1) * dpr;
-    const double r = units_.pxf(ring_shown_.radius) * dpr;
-    const double half = units_.pxf(ring_shown_w_) * dpr / 2;
-    return {QPoint(static_cast<int>(std::lround(c.x())), static_cast<int>(std::lround(c.y()))),
-            r - half - 2, r + half + 2};
-}
-
-void AnvilStage::_lay_glow() {
+void AnvilStage::_lay_glow(MovingRing ring_was, double ring_was_w) {
     const QImage& canvas = ring_canvas_.image();
     const qreal dpr = _dpr();
     if (shown_.glow_pixel == 0 || !GlowLayer::fits(canvas, dpr)) {
         glow_layer_.forget();
     } else {
         // The canvas changed only where the last ring was and the new one is, and where the
-        // rim turned to its other look: the glow is laid again over the two rings' bands.
-        const bool whole =
-            glow_layer_.follow(canvas, shown_.glow_pixel, QRegion(canvas_redone_), canvas_renewed_);
-        if (!whole) glow_layer_.lay_band(canvas, glow_band_);
-        glow_band_ = _ring_band();
-        if (!whole) glow_layer_.lay_band(canvas, glow_band_);
+        // rim turned to its other look.
+        QRegion changed = _ring_moved(ring_was, ring_was_w);
+        if (dpr != 1) changed = QTransform::fromScale(dpr, dpr).map(changed);
+        glow_layer_.follow(canvas, shown_.glow_pixel, changed | canvas_redone_, canvas_renewed_);
     }
     canvas_redone_ = QRect();
     canvas_renewed_ = false;

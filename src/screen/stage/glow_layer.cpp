@@ -1,6 +1,5 @@
 #include "screen/stage/glow_layer.h"
 
-#include <algorithm>
 #include <cmath>
 
 #if defined(__x86_64__)
@@ -109,10 +108,10 @@ bool GlowLayer::fits(const QImage& canvas, qreal dpr) {
     return canvas.format() == QImage::Format_RGB32 && dpr == std::round(dpr);
 }
 
-bool GlowLayer::follow(const QImage& canvas, uint32_t pixel, const QRegion& changed, bool whole) {
+void GlowLayer::follow(const QImage& canvas, uint32_t pixel, const QRegion& changed, bool whole) {
     if (canvas.isNull() || pixel == 0) {
         forget();
-        return false;
+        return;
     }
     if (image_.size() != canvas.size() || image_.format() != canvas.format()) {
         image_ = QImage(canvas.size(), canvas.format());
@@ -123,37 +122,10 @@ bool GlowLayer::follow(const QImage& canvas, uint32_t pixel, const QRegion& chan
         pixel_ = pixel;
         ++laid_whole_;
         _lay(canvas, image_.rect());
-        return true;
+        return;
     }
     for (const QRect& r : changed)
         _lay(canvas, r & image_.rect());
-    return false;
-}
-
-void GlowLayer::lay_band(const QImage& canvas, const Band& band) {
-    if (pixel_ == 0 || band.outer < 0 || canvas.size() != image_.size()) return;
-    const int cx = band.centre.x(), cy = band.centre.y();
-    const int reach = static_cast<int>(std::ceil(band.outer)) + 1;
-    const int top = std::max(0, cy - reach), bottom = std::min(image_.height() - 1, cy + reach);
-    for (int y = top; y <= bottom; ++y) {
-        // A pixel more either way than the row's middle, so that every pixel any part of the
-        // band reaches is laid.
-        const double dy = std::abs(y - cy);
-        const double near = std::max(0.0, dy - 1), far = dy + 1;
-        if (near >= band.outer) continue;
-        const int out =
-            static_cast<int>(std::ceil(std::sqrt(band.outer * band.outer - near * near))) + 1;
-        const int in =
-            band.inner > far
-                ? static_cast<int>(std::floor(std::sqrt(band.inner * band.inner - far * far))) - 1
-                : 0;
-        if (in <= 0) {
-            _lay(canvas, QRect(cx - out, y, 2 * out + 1, 1) & image_.rect());
-            continue;
-        }
-        _lay(canvas, QRect(cx - out, y, out - in + 1, 1) & image_.rect());
-        _lay(canvas, QRect(cx + in, y, out - in + 1, 1) & image_.rect());
-    }
 }
 
 void GlowLayer::_lay(const QImage& canvas, QRect part) {

@@ -9,7 +9,6 @@
 // picture, so the stage looks the same either way.
 
 #include <QImage>
-#include <QPoint>
 #include <QRect>
 #include <QRegion>
 #include <cstdint>
@@ -25,16 +24,7 @@ class GlowLayer {
     // Makes the layer hold `canvas` under the premultiplied glow `pixel`: laid again
     // everywhere when the glow or the canvas's size changed or `whole` is set, else only within
     // `changed` (device pixels), where the canvas changed since the layer last followed it.
-    // Returns whether it laid the glow everywhere.
-    bool follow(const QImage& canvas, uint32_t pixel, const QRegion& changed, bool whole);
-    // A ring's band on the canvas: the device pixels between `inner` and `outer` from the
-    // centre's pixel; none when outer is below zero.
-    struct Band {
-        QPoint centre;
-        double inner = 0, outer = -1;
-    };
-    // Lays the glow again over a band where the canvas changed, once the layer follows it.
-    void lay_band(const QImage& canvas, const Band& band);
+    void follow(const QImage& canvas, uint32_t pixel, const QRegion& changed, bool whole);
     // Lets the layer go: the stage shows no glow, or one it cannot stand in for.
     void forget() { pixel_ = 0; }
 
