@@ -118,8 +118,9 @@ class RingCanvas {
     // Puts back, or lays the last ring on, the groups [first, last] of both kinds of place.
     void restore_groups(int first, int last);
     void lay_groups(int first, int last);
-    // The pictures' part of the canvas composed again within area: the backdrop with them on.
-    void compose_cover(const Covers& covers, QRect area);
+    // The pictures' part of the canvas composed again within area: the backdrop with them on,
+    // and with alone_too them alone; without, the backdrop is taken to be in place already.
+    void compose_cover(const Covers& covers, QRect area, bool alone_too);
     // Takes the pictures away, the backdrop copied back where they lay.
     void drop_cover();
     // Copies part (device pixels, within both) of one image of the canvas's size into another.

@@ -2,6 +2,7 @@
 // change, so that a frame in which only the ring moves draws none of them.
 #include <QPainter>
 #include <algorithm>
+#include <optional>
 
 #include "screen/stage/strike_ring.h"
 
@@ -19,7 +20,7 @@ void RingCanvas::copy_part(QImage& to, const QImage& from, QRect part) {
 QRect RingCanvas::set_cover(const Covers& covers) {
     if (backdrop_ == nullptr || image_.isNull()) return {};
     std::array<Laid, MAX_COVERS> now{};
-    QRect changed = stale_;
+    QRect moved;  // where a picture came, went or changed
     bool any = false;
     for (size_t k = 0; k < covers.size(); ++k) {
         const QImage* image = covers[k].image;
@@ -29,23 +30,28 @@ QRect RingCanvas::set_cover(const Covers& covers) {
         }
         any = any || !now[k].rect.isEmpty();
         if (now[k].rect != laid_[k].rect || now[k].key != laid_[k].key)
-            changed |= now[k].rect | laid_[k].rect;
+            moved |= now[k].rect | laid_[k].rect;
     }
+    moved &= image_.rect();
+    const QRect stale = stale_ & image_.rect();
     stale_ = QRect();
-    changed &= image_.rect();
-    if (changed.isEmpty()) return {};
+    if (moved.isEmpty() && stale.isEmpty()) return {};
     ++covers_composed_;
     laid_ = now;
-    compose_cover(covers, changed);
-    // The canvas within the part composed again shows it with no ring; the ring is laid on
+    // Under a new look of the backdrop the same pictures are laid on it again, and only on it:
+    // on their own, over transparency, they are as they were.
+    if (!stale.isEmpty() && cover_fresh_) compose_cover(covers, stale, false);
+    if (!moved.isEmpty()) compose_cover(covers, moved, true);
+    // The canvas within the parts composed again shows them with no ring; the ring is laid on
     // again, under the pictures as they are now.
     covered_ = any;
-    copy_part(image_, covered_ ? composed_ : *backdrop_, changed);
+    for (const QRect& part : {stale, moved})
+        copy_part(image_, covered_ ? composed_ : *backdrop_, part);
     if (ring_first_ <= ring_last_) lay_groups(ring_first_, ring_last_);
-    return changed;
+    return moved | stale;
 }
 
-void RingCanvas::compose_cover(const Covers& covers, QRect area) {
+void RingCanvas::compose_cover(const Covers& covers, QRect area, bool alone_too) {
     if (!cover_fresh_ || composed_.size() != image_.size() ||
         composed_.format() != backdrop_->format()) {
         // Everywhere but under the pictures, what the canvas shows with no ring is the backdrop.
@@ -53,18 +59,22 @@ void RingCanvas::compose_cover(const Covers& covers, QRect area) {
         top_ = QImage(image_.size(), QImage::Format_ARGB32_Premultiplied);
         top_.fill(Qt::transparent);
         cover_fresh_ = true;
-    } else {
+        alone_too = true;
+    } else if (alone_too) {
         copy_part(composed_, *backdrop_, area);
         QPainter clear(&top_);
         clear.setCompositionMode(QPainter::CompositionMode_Source);
         clear.fillRect(area, Qt::transparent);
     }
+    // Otherwise the backdrop is already in place: a new look was copied in as it came.
     composed_.setDevicePixelRatio(1);
     top_.setDevicePixelRatio(1);
     // Laid on as the stage's painter draws them, one after another: the same pixels.
     QPainter on_backdrop(&composed_);
-    QPainter alone(&top_);
-    for (QPainter* p : {&on_backdrop, &alone}) {
+    std::optional<QPainter> alone;
+    if (alone_too) alone.emplace(&top_);
+    for (QPainter* p : {&on_backdrop, alone ? &*alone : nullptr}) {
+        if (p == nullptr) continue;
         p->setClipRect(area);
         for (const Cover& c : covers)
             if (c.image != nullptr && c.image->format() == QImage::Format_ARGB32_Premultiplied)
