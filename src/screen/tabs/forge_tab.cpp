@@ -107,9 +107,11 @@ QWidget* Main::_build_smelting_card() {
     }
     box->addWidget(chips);
 
-    // One line per metal: its ingot, its recipe and stock, and its smelting switch.
+    // One line per metal: its ingot, its recipe and stock, and its smelting switch. The line is
+    // a layout inside the card rather than a widget of its own: a refresh that rewrites the stock
+    // then repaints the card and the stock's label, with no empty widget between them to walk.
     struct MetalLine {
-        QWidget* line;
+        std::array<QWidget*, 4> parts;  // shown and hidden together
         Label* info;
         Button* toggle;
         std::optional<bool> shown_on;  // the switch look last applied
@@ -117,9 +119,9 @@ QWidget* Main::_build_smelting_card() {
     std::array<MetalLine, Game::METALS.size()> metals{};
     for (size_t i = 0; i < Game::METALS.size(); ++i) {
         const MetalDef& m = Game::METALS[i];
-        auto* line = new QWidget;
-        auto* row = new UnitBox(QBoxLayout::LeftToRight, _units, 12, line);
-        row->addWidget(_ingot_chip(m, INGOT_SIDE), 0, Qt::AlignVCenter);
+        auto* row = new UnitBox(QBoxLayout::LeftToRight, _units, 12);
+        QWidget* ingot = _ingot_chip(m, INGOT_SIDE);
+        row->addWidget(ingot, 0, Qt::AlignVCenter);
         auto* texts = new UnitBox(QBoxLayout::TopToBottom, _units, 2);
         QString recipe;
         for (const auto& [ore, amount] : m.recipe) {
@@ -155,8 +157,8 @@ QWidget* Main::_build_smelting_card() {
             game.set_smelt_enabled(id, game.smelt_off.contains(id));
             sfx.play("clink", CLICK_DB, SMELT_PITCH);
         });
-        box->addWidget(line);
-        metals[i] = {line, info, toggle, std::nullopt};
+        box->addLayout(row);
+        metals[i] = {{ingot, name, info, toggle}, info, toggle, std::nullopt};
     }
 
     _rows.push_back([this, title, help, chips, ore_chips, ore_texts, metals]() mutable {
@@ -179,7 +181,8 @@ QWidget* Main::_build_smelting_card() {
             const MetalDef& m = Game::METALS[i];
             MetalLine& ml = metals[i];
             const bool visible = cap > 0 && game.metal_unlocked(m.id);
-            set_shown(ml.line, visible);
+            for (QWidget* part : ml.parts)
+                set_shown(part, visible);
             if (!visible) continue;
             const bool off = game.smelt_off.contains(m.id);
             std::string status;

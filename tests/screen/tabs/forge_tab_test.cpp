@@ -2,10 +2,13 @@
 // selector, and the building rows bought through their real buttons; the drawn ingot chip.
 
 #include <QImage>
+#include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "screen/support/main_fixture.h"
 #include "screen/widgets/color_dot.h"
@@ -44,10 +47,60 @@ class ForgeTabTest : public MainFixture {
         return row ? row->findChild<Button*>() : nullptr;
     }
 
-    // The widget of a metal line, found by its name line.
-    QWidget* metal_line(const char* name_line) const {
-        Label* l = label(QString::fromUtf8(name_line));
-        return l ? l->parentWidget() : nullptr;
+    // A metal line's pieces: the line is laid out in the smelting card without a widget of its
+    // own, so its pieces are the widgets of the card's layout line that holds the name.
+    struct MetalLine {
+        std::vector<QWidget*> parts;
+
+        bool found() const { return !parts.empty(); }
+        bool isVisible() const {
+            return found() && std::all_of(parts.begin(), parts.end(),
+                                          [](QWidget* w) { return w->isVisible(); });
+        }
+        bool isHidden() const {
+            return found() && std::none_of(parts.begin(), parts.end(),
+                                           [](QWidget* w) { return w->isVisible(); });
+        }
+        template <typename T>
+        T* find() const {
+            for (QWidget* w : parts)
+                if (auto* t = qobject_cast<T*>(w)) return t;
+            return nullptr;
+        }
+        Label* line(const QString& prefix) const {
+            for (QWidget* w : parts)
+                if (auto* l = qobject_cast<Label*>(w); l && l->text().startsWith(prefix)) return l;
+            return nullptr;
+        }
+    };
+
+    static bool holds(QLayout* layout, QWidget* w) {
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            if (item->widget() == w) return true;
+            if (item->layout() && holds(item->layout(), w)) return true;
+        }
+        return false;
+    }
+
+    static void widgets_of(QLayout* layout, std::vector<QWidget*>& out) {
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            if (item->widget()) out.push_back(item->widget());
+            if (item->layout()) widgets_of(item->layout(), out);
+        }
+    }
+
+    MetalLine metal_line(const char* name_line) const {
+        MetalLine found;
+        Label* name = label(QString::fromUtf8(name_line));
+        if (!name || !name->parentWidget()->layout()) return found;
+        QLayout* card = name->parentWidget()->layout();
+        for (int i = 0; i < card->count(); ++i) {
+            QLayout* line = card->itemAt(i)->layout();
+            if (line && holds(line, name)) widgets_of(line, found.parts);
+        }
+        return found;
     }
 
     Label* title() const {
@@ -89,7 +142,7 @@ TEST_F(ForgeTabTest, NewGameShowsTheHelpAndAllEightBuildings) {
         ASSERT_NE(ore_chip(o), nullptr) << o.id;
         EXPECT_FALSE(ore_chip(o)->isVisible()) << o.id;
     }
-    EXPECT_FALSE(metal_line("Copper  ·  2 copper ore")->isVisible());
+    EXPECT_TRUE(metal_line("Copper  ·  2 copper ore").isHidden());
     for (const BuildingDef& b : Game::BUILDINGS)
         EXPECT_NE(buy_button_of(b.name.data()), nullptr) << b.id;
     // The card, the selector and the eight rows each registered one updater.
@@ -116,7 +169,7 @@ TEST_F(ForgeTabTest, ProspectorsShowTheCopperChipButNoSmelting) {
     EXPECT_FALSE(ore_chip(Game::ORES[1])->isVisible());
     EXPECT_EQ(title()->text(), "Ore & ingots");
     EXPECT_TRUE(help()->isVisible());
-    EXPECT_FALSE(metal_line("Copper  ·  2 copper ore")->isVisible());
+    EXPECT_TRUE(metal_line("Copper  ·  2 copper ore").isHidden());
 }
 
 TEST_F(ForgeTabTest, ASmelterShowsCapacityAndTheMetalsItCanMake) {
@@ -127,18 +180,18 @@ TEST_F(ForgeTabTest, ASmelterShowsCapacityAndTheMetalsItCanMake) {
     const std::string cap = Fmt::rate(game.smelt_capacity());
     EXPECT_EQ(title()->text().toStdString(), "Smelting  ·  " + cap + " ore/s capacity");
     EXPECT_FALSE(help()->isVisible());
-    QWidget* bronze = metal_line("Bronze  ·  3 copper + 1 tin ore");
-    ASSERT_NE(bronze, nullptr);
-    EXPECT_TRUE(bronze->isVisible());
-    EXPECT_EQ(line_in(bronze, "ingots")->text(), "ingots 1.23K   +0.0/s");
+    const MetalLine bronze = metal_line("Bronze  ·  3 copper + 1 tin ore");
+    ASSERT_TRUE(bronze.found());
+    EXPECT_TRUE(bronze.isVisible());
+    EXPECT_EQ(bronze.line(QStringLiteral("ingots"))->text(), "ingots 1.23K   +0.0/s");
     // Iron is neither dug nor in stock.
-    EXPECT_FALSE(metal_line("Iron  ·  2 iron ore")->isVisible());
+    EXPECT_TRUE(metal_line("Iron  ·  2 iron ore").isHidden());
     // Smelting for a while shows the smoothed rate.
     game.ore["copper"] = 50;
     game.ore["tin"] = 50;
     frames(60, 0.1);
     screen->_refresh_rows();
-    EXPECT_EQ(line_in(bronze, "ingots")->text().toStdString(),
+    EXPECT_EQ(bronze.line(QStringLiteral("ingots"))->text().toStdString(),
               "ingots " + Fmt::num(static_cast<double>(game.ingots_of("bronze"))) + "   +" +
                   Fmt::rate(game.ingot_rate("bronze")) + "/s");
 }
@@ -150,10 +203,10 @@ TEST_F(ForgeTabTest, StocksTickingOverAreRewrittenInTheirLinesAndShowAsDrawnAfre
     game.ore["tin"] = 50;
     Main& m = open();
     Label* copper = ore_chip(Game::ORES[0]);
-    QWidget* bronze = metal_line("Bronze  ·  3 copper + 1 tin ore");
+    const MetalLine bronze = metal_line("Bronze  ·  3 copper + 1 tin ore");
     ASSERT_NE(copper, nullptr);
-    ASSERT_NE(bronze, nullptr);
-    Label* ingots = line_in(bronze, "ingots");
+    ASSERT_TRUE(bronze.found());
+    Label* ingots = bronze.line(QStringLiteral("ingots"));
     ASSERT_NE(ingots, nullptr);
     game.ingots["bronze"] = 1234;
     refresh();
@@ -178,10 +231,41 @@ TEST_F(ForgeTabTest, StocksTickingOverAreRewrittenInTheirLinesAndShowAsDrawnAfre
     }
 }
 
+TEST_F(ForgeTabTest, AMetalLineSitsInTheCardAndItsStockRepaintsAsTheWholeCardDrawnAfresh) {
+    game.owned["copper_mine"] = 5;
+    game.owned["smelter"] = 2;
+    game.ore["copper"] = 50;
+    game.ore["tin"] = 50;
+    game.ingots["bronze"] = 1234;
+    Main& m = open();
+    const MetalLine bronze = metal_line("Bronze  ·  3 copper + 1 tin ore");
+    ASSERT_TRUE(bronze.isVisible());
+    ASSERT_EQ(bronze.parts.size(), 4u);  // the ingot, the name, the stock and the switch
+    // No widget of the line's own lies between its pieces and the card.
+    QWidget* card = bronze.parts.front()->parentWidget();
+    for (QWidget* part : bronze.parts)
+        EXPECT_EQ(part->parentWidget(), card);
+    refresh();
+    QTest::qWait(20);
+    Label* ingots = bronze.line(QStringLiteral("ingots"));
+    ASSERT_NE(ingots, nullptr);
+    const QString before = ingots->text();
+    game.ingots["bronze"] += 11;
+    refresh();
+    QTest::qWait(20);
+    ASSERT_NE(ingots->text(), before);
+    // The card, its chips and every metal line show as drawing the whole window afresh gives.
+    const QRect at(card->mapTo(&m, QPoint()), card->size());
+    const QImage shown =
+        m.screen()->grabWindow(m.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = m.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.copy(at), fresh.copy(at));
+}
+
 TEST_F(ForgeTabTest, IngotsWithoutASmelterShowNoMetalLine) {
     game.ingots["copper"] = 7;
     open();
-    EXPECT_FALSE(metal_line("Copper  ·  2 copper ore")->isVisible());
+    EXPECT_TRUE(metal_line("Copper  ·  2 copper ore").isHidden());
     EXPECT_EQ(title()->text(), "Ore & ingots");
 }
 
@@ -190,10 +274,10 @@ TEST_F(ForgeTabTest, IronFromAnExpeditionWaitsForOre) {
     game.ingots["iron"] = 3;
     game.ore["iron"] = 1.5;  // less than one ingot takes
     open();
-    QWidget* iron = metal_line("Iron  ·  2 iron ore");
-    ASSERT_TRUE(iron->isVisible());
-    EXPECT_EQ(line_in(iron, "ingots")->text(), "ingots 3   waiting for ore");
-    Button* toggle = iron->findChild<Button*>();
+    const MetalLine iron = metal_line("Iron  ·  2 iron ore");
+    ASSERT_TRUE(iron.isVisible());
+    EXPECT_EQ(iron.line(QStringLiteral("ingots"))->text(), "ingots 3   waiting for ore");
+    Button* toggle = iron.find<Button>();
     EXPECT_EQ(toggle->text(), "ON");
 }
 
@@ -201,8 +285,8 @@ TEST_F(ForgeTabTest, TheSwitchTogglesSmeltingOffAndOn) {
     game.owned["copper_mine"] = 3;
     game.owned["smelter"] = 1;
     open();
-    QWidget* bronze = metal_line("Bronze  ·  3 copper + 1 tin ore");
-    Button* toggle = bronze->findChild<Button*>();
+    const MetalLine bronze = metal_line("Bronze  ·  3 copper + 1 tin ore");
+    Button* toggle = bronze.find<Button>();
     ASSERT_NE(toggle, nullptr);
     EXPECT_EQ(toggle->text(), "ON");
     EXPECT_EQ(toggle->normal_look()->fill.r, C_ACCENT.r);
@@ -213,10 +297,10 @@ TEST_F(ForgeTabTest, TheSwitchTogglesSmeltingOffAndOn) {
     expect_last_sound("clink", -8, 1.2);
     // The model's change refreshed the row at once.
     EXPECT_EQ(toggle->text(), "OFF");
-    EXPECT_EQ(line_in(bronze, "ingots")->text(), "ingots 0   paused");
+    EXPECT_EQ(bronze.line(QStringLiteral("ingots"))->text(), "ingots 0   paused");
     EXPECT_EQ(toggle->normal_look()->fill.r, C_PANEL_DARK.r);
     EXPECT_EQ(toggle->hover_look(), toggle->normal_look());
-    EXPECT_TRUE(bronze->isVisible());  // a paused metal stays listed
+    EXPECT_TRUE(bronze.isVisible());  // a paused metal stays listed
     EXPECT_FALSE(game.smelt_off.contains("copper"));
 
     click(toggle);
@@ -231,7 +315,7 @@ TEST_F(ForgeTabTest, ASteadyRefreshRestylesNothing) {
     game.owned["smelter"] = 1;
     game.gold = 50;
     open();
-    Button* toggle = metal_line("Tin  ·  2 tin ore")->findChild<Button*>();
+    Button* toggle = metal_line("Tin  ·  2 tin ore").find<Button>();
     Button* buy = buy_button_of("Prospector");
     Button* x1 = find_button(list(), "x1");
     const Look toggle_look = toggle->normal_look();
@@ -467,8 +551,8 @@ TEST_F(ForgeTabTest, TheSmeltingCardUsesThirtyUnitChips) {
     game.owned["smelter"] = 1;
     game.owned["copper_mine"] = 1;
     Main& m = open();
-    QWidget* copper = metal_line("Copper  ·  2 copper ore");
-    auto* chip = copper->findChild<IngotChip*>();
+    const MetalLine copper = metal_line("Copper  ·  2 copper ore");
+    auto* chip = copper.find<IngotChip>();
     ASSERT_NE(chip, nullptr);
     EXPECT_EQ(chip->side(), 30);
     EXPECT_EQ(chip->width(), m.units().px(30));
@@ -478,7 +562,7 @@ TEST_F(ForgeTabTest, ANewWindowHeightResizesTheDrawnPieces) {
     game.owned["smelter"] = 1;
     game.owned["copper_mine"] = 1;
     Main& m = open();
-    auto* chip = metal_line("Copper  ·  2 copper ore")->findChild<IngotChip*>();
+    auto* chip = metal_line("Copper  ·  2 copper ore").find<IngotChip>();
     auto* dot = list()->findChild<ColorDot*>();
     const int chip_before = chip->width();
     const int dot_before = dot->width();
