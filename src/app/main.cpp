@@ -37,6 +37,7 @@
 #include "platform/window_visibility.h"
 #include "screen/art/art_resources.h"
 #include "screen/frame/main.h"
+#include "screen/text/helper_threads.h"
 #include "sfx/sfx.h"
 
 namespace {
@@ -89,6 +90,8 @@ int main(int argc, char** argv) {
     SaveOnExit save_on_exit([&game] {
         game.save_game();
         game.finish_saving();
+        // No helper may still be drawing while exit() destroys the toolkit's statics.
+        helper_threads::join_all();
     });
     // Started after the first frame (below): opening the audio device takes longer than the
     // sounds take to make, and nothing plays before the player can touch the game.

@@ -1,10 +1,10 @@
 #include "screen/text/text_image_job.h"
 
 #include <QFont>
-#include <system_error>
 #include <utility>
 
 #include "screen/text/glyph_masks.h"
+#include "screen/text/helper_threads.h"
 
 namespace brassvale {
 
@@ -25,7 +25,8 @@ TextImageJob::~TextImageJob() {
 }
 
 void TextImageJob::wait() {
-    if (thread_.joinable()) thread_.join();
+    helper_threads::join(helper_);
+    helper_ = 0;
 }
 
 bool TextImageJob::start(const QString& text, QSizeF box_px, const TextLook& look, qreal dpr) {
@@ -40,18 +41,15 @@ bool TextImageJob::start(const QString& text, QSizeF box_px, const TextLook& loo
     look_.font = QFont();
     look_.glyphs = nullptr;
     dpr_ = dpr;
-    try {
-        thread_ = std::thread([this, text, box_px, font, look = look_, dpr]() mutable {
-            GlyphMasks glyphs;
-            look.font = font_from(font);
-            look.glyphs = &glyphs;
-            picture_.render(text, box_px, look, dpr);
-            // What the masks left in the picture means nothing to the screen's own masks.
-            picture_.forget_glyphs();
-        });
-    } catch (const std::system_error&) {
-        return false;
-    }
+    helper_ = helper_threads::start([this, text, box_px, font, look = look_, dpr]() mutable {
+        GlyphMasks glyphs;
+        look.font = font_from(font);
+        look.glyphs = &glyphs;
+        picture_.render(text, box_px, look, dpr);
+        // What the masks left in the picture means nothing to the screen's own masks.
+        picture_.forget_glyphs();
+    });
+    if (helper_ == 0) return false;
     started_ = true;
     return true;
 }

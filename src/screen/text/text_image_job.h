@@ -6,7 +6,7 @@
 
 #include <QSizeF>
 #include <QString>
-#include <thread>
+#include <cstdint>
 
 #include "screen/text/text_image.h"
 
@@ -33,7 +33,7 @@ class TextImageJob {
     void wait();
     bool same(const QString& text, QSizeF box_px, const TextLook& look, qreal dpr) const;
 
-    std::thread thread_;
+    uint64_t helper_ = 0;  // the helper thread drawing it; 0 for none
     bool started_ = false;
     // What the picture is drawn from; the thread makes its font from the description.
     QString text_;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "screen/text/glyph_masks.h"
+#include "screen/widgets/first_frame.h"
 
 namespace brassvale {
 
@@ -462,7 +463,9 @@ void Label::resizeEvent(QResizeEvent* e) {
 }
 
 void Label::start_outlined_job() {
-    if (painted_ || outline_ <= 0 || !outlined_line() || text().isEmpty()) return;
+    if (painted_ || !before_first_frame(*this) || outline_ <= 0 || !outlined_line() ||
+        text().isEmpty())
+        return;
     const QRect r = contentsRect();
     if (!outlined_job_) outlined_job_ = std::make_unique<TextImageJob>();
     if (!outlined_job_->start(cut_ ? cut_text(r.width()) : text(), r.size(), outlined_look(),

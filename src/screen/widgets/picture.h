@@ -4,6 +4,7 @@
 
 #include <QPixmap>
 #include <QWidget>
+#include <memory>
 
 #include "screen/widgets/layout_units.h"
 #include "screen/widgets/unit_sized.h"
@@ -14,6 +15,7 @@ class Picture : public QWidget, public UnitSized {
     Q_OBJECT
   public:
     Picture(const LayoutUnits& units, const QPixmap* image, double side, QWidget* parent = nullptr);
+    ~Picture() override;
     void set_image(const QPixmap* image);
     const QPixmap* image() const { return image_; }
     UnitSize size_units;
@@ -25,6 +27,13 @@ class Picture : public QWidget, public UnitSized {
 
   private:
     void rescale();
+    // Before its first paint, the picture is scaled on a helper thread while the rest of the
+    // window is laid out and painted; the paint takes it.
+    struct ScaleJob;
+    bool start_scaling();
+    void take_scaled();
+    std::unique_ptr<ScaleJob> job_;
+    bool painted_ = false;
     const LayoutUnits& units_;
     const QPixmap* image_;
     QPixmap scaled_;

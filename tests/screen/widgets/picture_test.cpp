@@ -53,5 +53,34 @@ TEST(PictureImage, GivenBeforeItShowsItLooksAsMadeWithIt) {
     EXPECT_EQ(shown(*given), shown(*made_with));
 }
 
+TEST(PictureImage, ScaledBeforeTheWindowShowsItIsAsScaledOnTheScreensThread) {
+    LayoutUnits units;
+    units.set_window_height(960);
+    const QPixmap gold = disc(QColor(230, 180, 40));
+    QWidget window;
+    window.resize(200, 100);
+    // Laid out before the window shows: scaled on a helper thread meanwhile.
+    auto* early = new Picture(units, &gold, 64, &window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Made once the window shows: scaled when it gets its size, on the screen's thread.
+    auto* late = new Picture(units, &gold, 64, &window);
+    late->move(100, 0);
+    late->show();
+    const QImage early_image = shown(*early);
+    EXPECT_EQ(shown(*late), early_image);
+    // And as the toolkit scales the picture itself.
+    QPixmap direct = gold.scaled(early->size() * early->devicePixelRatioF(), Qt::KeepAspectRatio,
+                                 Qt::SmoothTransformation);
+    QImage expected(early->size(), QImage::Format_RGB32);
+    expected.fill(window.palette().window().color());
+    QPainter p(&expected);
+    p.drawPixmap(
+        QPointF((early->width() - direct.width()) / 2.0, (early->height() - direct.height()) / 2.0),
+        direct);
+    p.end();
+    EXPECT_EQ(early_image, expected);
+}
+
 }  // namespace
 }  // namespace brassvale::testing
