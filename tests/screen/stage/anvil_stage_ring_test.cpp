@@ -8,6 +8,7 @@
 
 #include "screen/stage/strike_ring.h"
 #include "screen/support/anvil_stage_fixture.h"
+#include "screen/support/screenshot.h"
 
 namespace brassvale::testing::anvil {
 namespace {
@@ -102,15 +103,6 @@ QImage patterned(QSize size, QImage::Format format, qreal dpr) {
                     ? qRgb((x * 7) % 256, (y * 5) % 256, (x + y) % 256)
                     : qPremultiply(qRgba((x * 3) % 256, (y * 11) % 256, 90, (x * y) % 256)));
     return image;
-}
-
-int pixels_differing(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return -1;
-    int differ = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y)) ++differ;
-    return differ;
 }
 
 // A ring moving over the backdrop frame after frame, growing, shrinking, jumping, reaching past

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "screen/stage/strike_ring.h"
+#include "screen/support/screenshot.h"
 
 namespace brassvale {
 namespace {
+
+using testing::pixels_differing;
 
 QImage patterned(QSize size) {
     QImage image(size, QImage::Format_RGB32);
@@ -29,15 +32,6 @@ QImage blob(QSize size, QColor color) {
     p.setBrush(color);
     p.drawEllipse(QRectF(QPointF(1.5, 1.5), QSizeF(size) - QSizeF(3, 3)));
     return image;
-}
-
-int pixels_differing(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return -1;
-    int differ = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y)) ++differ;
-    return differ;
 }
 
 struct Ring {

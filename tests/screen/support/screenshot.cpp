@@ -8,6 +8,15 @@
 
 namespace brassvale::testing {
 
+int pixels_differing(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return -1;
+    int differ = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) ++differ;
+    return differ;
+}
+
 Comparison compare_images(const QImage& actual, const QImage& reference, Tolerance t) {
     Comparison c;
     c.same_size = actual.size() == reference.size();

@@ -27,6 +27,9 @@ struct Comparison {
     }
 };
 
+// Pixels whose colours are not exactly alike, or -1 when the sizes differ.
+int pixels_differing(const QImage& a, const QImage& b);
+
 // Compares two pictures pixel by pixel.
 Comparison compare_images(const QImage& actual, const QImage& reference, Tolerance t = {});
 
