@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace brassvale {
@@ -54,7 +55,17 @@ bool GlyphLine::compose(LineGlyphs& glyphs, const QString& text, const Look& loo
     // Where the label's text engine puts the baseline of one line centred in its contents.
     const QRect& r = look.contents;
     const QPointF pen(r.left(), r.top() + (r.height() - m.height) / 2 + m.ascent);
-    if (!glyphs.lay_out(look.font, look.dpr, text, pen, next_)) {
+    // The glyphs before the first changed character are where they were, and kept.
+    size_t keep = 0;
+    if (shown_ && look == look_) {
+        const auto common = static_cast<size_t>(std::min(text.size(), text_.size()));
+        while (keep < common &&
+               text[static_cast<qsizetype>(keep)] == text_[static_cast<qsizetype>(keep)])
+            ++keep;
+        keep = std::min(keep, run_.size());
+    }
+    next_.assign(run_.begin(), run_.begin() + static_cast<std::ptrdiff_t>(keep));
+    if (!glyphs.lay_out(look.font, look.dpr, text, pen, next_, keep, face_)) {
         shown_ = false;
         return false;
     }
@@ -81,7 +92,7 @@ bool GlyphLine::compose(LineGlyphs& glyphs, const QString& text, const Look& loo
         // only the places of those that differ are drawn again, a number ticking over in the
         // middle of a line touching just its last digits.
         const size_t count = std::max(run_.size(), next_.size());
-        for (size_t i = 0; i < count; ++i) {
+        for (size_t i = keep; i < count; ++i) {
             const bool was = i < run_.size(), is = i < next_.size();
             if (was && is && run_[i].coverage == next_[i].coverage && run_[i].box == next_[i].box)
                 continue;
@@ -105,7 +116,7 @@ bool GlyphLine::compose(LineGlyphs& glyphs, const QString& text, const Look& loo
     }
     for (const LineGlyphs::Placed& g : next_) {
         drawn_ |= g.box;
-        if (!dirty.isEmpty()) _blend(g, dirty);
+        if (g.box.intersects(dirty)) _blend(g, dirty);
     }
     drawn_ &= clip;
     std::swap(run_, next_);

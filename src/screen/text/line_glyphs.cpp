@@ -169,19 +169,29 @@ const LineGlyphs::Coverage& LineGlyphs::_coverage(Face& face, uint16_t c, int pl
 }
 
 bool LineGlyphs::lay_out(const QFont& font, qreal dpr, const QString& text, QPointF pen,
-                         std::vector<Placed>& out) {
-    out.clear();
+                         std::vector<Placed>& out, size_t keep, uint64_t kept_face) {
     Face& face = _face(font, dpr);
     last_face_ = face.serial;
-    if (!face.suits) return false;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const uint16_t c = text[i].unicode();
-        if (!placeable(c) || !_measure(face, c)) return false;
+    const auto n = static_cast<size_t>(text.size());
+    // Glyphs of another face point at pictures that are gone.
+    if (face.serial != kept_face) keep = 0;
+    keep = std::min({keep, n, out.size()});
+    if (!face.suits) {
+        out.clear();
+        return false;
+    }
+    // The last kept glyph is placed again too: its kerning is against the next character.
+    const size_t from = keep > 0 ? keep - 1 : 0;
+    for (size_t i = from; i < n; ++i) {
+        const uint16_t c = text[static_cast<qsizetype>(i)].unicode();
+        if (!placeable(c) || !_measure(face, c)) {
+            out.clear();
+            return false;
+        }
     }
     const int scale = static_cast<int>(dpr);
     // Across in 64ths of a device pixel, as the engine sums advances; down as it is given.
-    int x = to64(pen.x()) * scale;
+    const int start = to64(pen.x()) * scale;
     const double down = pen.y() * dpr;
     int whole_y = static_cast<int>(std::floor(down));
     int y256 = static_cast<int>(std::lround((down - whole_y) * 256));
@@ -189,19 +199,26 @@ bool LineGlyphs::lay_out(const QFont& font, qreal dpr, const QString& text, QPoi
         ++whole_y;
         y256 = 0;
     }
-    out.resize(static_cast<size_t>(n));
-    const int start = x;
-    int inked = x;  // where the last glyph other than a space ends
-    for (qsizetype i = 0; i < n; ++i) {
-        const uint16_t c = text[i].unicode();
+    out.resize(n);
+    int x = keep > 0 ? out[from].x : start;
+    int inked = start;  // where the last glyph other than a space ends
+    for (size_t i = from; i-- > 0;) {
+        if (text[static_cast<qsizetype>(i)] != QLatin1Char(' ')) {
+            inked = out[i + 1].x;
+            break;
+        }
+    }
+    for (size_t i = from; i < n; ++i) {
+        const uint16_t c = text[static_cast<qsizetype>(i)].unicode();
         const int whole_x = x >> 6;  // floor, also left of zero
         const Coverage& cov = _coverage(face, c, place_of(face, x & 63), y256);
-        Placed& p = out[static_cast<size_t>(i)];
+        Placed& p = out[i];
         p.coverage = &cov;
         p.box = cov.area.isEmpty() ? QRect() : cov.area.translated(whole_x, whole_y);
+        p.x = x;
         int advance = face.advance[c];
         if (i + 1 < n) {
-            const int16_t k = _kerning(face, c, text[i + 1].unicode());
+            const int16_t k = _kerning(face, c, text[static_cast<qsizetype>(i) + 1].unicode());
             if (k == JOINED) {
                 out.clear();
                 return false;

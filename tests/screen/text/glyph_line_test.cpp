@@ -98,5 +98,62 @@ TEST(GlyphLine, AnUnchangedTextChangesNothingAndAMovedGlyphOnlyWhatItCovers) {
     EXPECT_EQ(line.pictures(), 1);
 }
 
+// A line rewritten from another text keeps the glyphs before the first changed character and
+// places the rest again: it must look exactly as a line composed afresh with the new text, and
+// as the engine draws it, whichever characters changed.
+TEST(GlyphLine, ARewrittenLineLooksAsOneComposedAfresh) {
+    load_art_resources();
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    constexpr Case CASES[] = {
+        {"Copper 1.23M (+4.5K/s)", "Copper 1.24M (+4.5K/s)"},  // a digit in the middle
+        {"ingots 292   +52/s", "ingots 293   +52/s"},          // the number's last digit
+        {"ingots 999   +52/s", "ingots 1.00K   +52/s"},        // longer from the change on
+        {"ingots 1.00K   +52/s", "ingots 999   +52/s"},        // shorter
+        {"ingots 41", "ingots 417"},                           // only added at the end
+        {"ingots 417", "ingots 41"},                           // only taken off the end
+        {"Tin 5", "Iron 5"},                                   // the first character
+        {"AV AV 10", "AW AV 10"},                              // a kerned pair changed
+        {"To 7.", "Ty 7."},                                    // kerning of the kept glyph
+        {"Iron 5   ", "Iron 5   x"},                           // after trailing spaces
+        {"Iron 5 x", "Iron 5 "},                               // down to trailing spaces
+        {"waiting for ore", "paused"},                         // nothing in common
+        {"ingots 8", ""},                                      // emptied
+        {"", "ingots 8"},                                      // from nothing
+    };
+    for (const qreal dpr : {1.0, 2.0}) {
+        for (const bool clipped : {false, true}) {
+            GlyphLine::Look look;
+            look.font = line_font(17);
+            look.color = QColor(200, 190, 170);
+            look.contents = clipped ? QRect(3, 1, 70, 24) : QRect(2, 1, 300, 24);
+            look.size = clipped ? QSize(76, 26) : QSize(306, 26);
+            look.dpr = dpr;
+            for (const Case& c : CASES) {
+                const QString before = QString::fromLatin1(c.before);
+                const QString after = QString::fromLatin1(c.after);
+                LineGlyphs glyphs;
+                GlyphLine rewritten, fresh;
+                ASSERT_TRUE(rewritten.compose(glyphs, before, look)) << c.before;
+                ASSERT_TRUE(rewritten.compose(glyphs, after, look)) << c.after;
+                if (!clipped) EXPECT_EQ(rewritten.pictures(), 1) << c.after;
+                ASSERT_TRUE(fresh.compose(glyphs, after, look)) << c.after;
+                const QImage shown = over_backdrop(&rewritten, look, after);
+                EXPECT_EQ(shown, over_backdrop(&fresh, look, after))
+                    << c.before << " -> " << c.after << " at " << dpr << (clipped ? " cut" : "");
+                EXPECT_EQ(shown, over_backdrop(nullptr, look, after))
+                    << c.before << " -> " << c.after << " at " << dpr << (clipped ? " cut" : "");
+                // Back again, the first text looks as it did.
+                ASSERT_TRUE(rewritten.compose(glyphs, before, look)) << c.before;
+                EXPECT_EQ(over_backdrop(&rewritten, look, before),
+                          over_backdrop(nullptr, look, before))
+                    << c.after << " -> " << c.before << " at " << dpr;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace brassvale
