@@ -161,7 +161,11 @@ QWidget* Main::_build_smelting_card() {
         metals[i] = {{ingot, name, info, toggle}, info, toggle, std::nullopt};
     }
 
-    _rows.push_back([this, title, help, chips, ore_chips, ore_texts, metals]() mutable {
+    // The texts of the figures as last formatted.
+    std::array<NumText, Game::ORES.size()> ore_stock, ore_rate;
+    std::array<NumText, Game::METALS.size()> metal_count, metal_rate;
+    _rows.push_back([this, title, help, chips, ore_chips, ore_texts, metals, ore_stock, ore_rate,
+                     metal_count, metal_rate, capacity = NumText()]() mutable {
         Line buf;
         bool any_ore = false;
         for (size_t i = 0; i < Game::ORES.size(); ++i) {
@@ -170,11 +174,11 @@ QWidget* Main::_build_smelting_card() {
             any_ore = any_ore || on;
             set_shown(ore_chips[i], on);
             if (!on) continue;
-            const std::string stock = Fmt::num(game.ore_of(o.id));
-            const std::string rate = Fmt::rate(game.ore_rate(o.id));
+            const char* stock = ore_stock[i].of(game.ore_of(o.id), Fmt::num);
+            const char* rate = ore_rate[i].of(game.ore_rate(o.id), Fmt::rate);
             ore_texts[i]->set_text_utf8(print(buf, "%.*s %s (+%s/s)",
-                                              static_cast<int>(o.name.size()), o.name.data(),
-                                              stock.c_str(), rate.c_str()));
+                                              static_cast<int>(o.name.size()), o.name.data(), stock,
+                                              rate));
         }
         const double cap = game.smelt_capacity();
         for (size_t i = 0; i < Game::METALS.size(); ++i) {
@@ -185,15 +189,16 @@ QWidget* Main::_build_smelting_card() {
                 set_shown(part, visible);
             if (!visible) continue;
             const bool off = game.smelt_off.contains(m.id);
-            std::string status;
+            const bool running = !off && game.smelting(m.id);
+            const char* count =
+                metal_count[i].of(static_cast<double>(game.ingots_of(m.id)), Fmt::num);
             if (off)
-                status = "paused";
-            else if (game.smelting(m.id))
-                status.append("+").append(Fmt::rate(game.ingot_rate(m.id))).append("/s");
+                ml.info->set_text_utf8(print(buf, "ingots %s   paused", count));
+            else if (running)
+                ml.info->set_text_utf8(print(buf, "ingots %s   +%s/s", count,
+                                             metal_rate[i].of(game.ingot_rate(m.id), Fmt::rate)));
             else
-                status = "waiting for ore";
-            const std::string count = Fmt::num(static_cast<double>(game.ingots_of(m.id)));
-            ml.info->set_text_utf8(print(buf, "ingots %s   %s", count.c_str(), status.c_str()));
+                ml.info->set_text_utf8(print(buf, "ingots %s   waiting for ore", count));
             if (ml.shown_on != !off) {
                 ml.shown_on = !off;
                 set_choice_look(*this, ml.toggle, off ? C_PANEL_DARK : C_ACCENT);
@@ -204,8 +209,8 @@ QWidget* Main::_build_smelting_card() {
         set_shown(chips, any_ore);
         set_shown(help, !any_ore || cap <= 0);
         if (cap > 0) {
-            const std::string c = Fmt::rate(cap);
-            title->set_text_utf8(print(buf, "Smelting  ·  %s ore/s capacity", c.c_str()));
+            title->set_text_utf8(
+                print(buf, "Smelting  ·  %s ore/s capacity", capacity.of(cap, Fmt::rate)));
         } else {
             title->set_text_utf8("Ore & ingots");
         }
@@ -290,20 +295,23 @@ QWidget* Main::_build_building_row(const BuildingDef& b) {
                    .arg(name, QString::fromStdString(Fmt::num(cost))) +
                affordability(game.gold >= cost);
     });
-    _rows.push_back([this, id, owned, next, buy] {
+    // The figures' texts as last formatted.
+    struct Shown {
+        NumText income, price;
+    };
+    _rows.push_back([this, id, owned, next, buy, shown = Shown()]() mutable {
         Line buf;
         const int64_t n = game.count(id);
         const int64_t amount = game.purchase_amount(id);
         const double cost = game.bulk_cost(id, amount);
         const int64_t nm = game.next_milestone(id);
-        const std::string income = Fmt::rate(game.building_income(id));
-        owned->set_text_utf8(print(buf, "Owned %lld  ·  %s / s", ll(n), income.c_str()));
+        const char* income = shown.income.of(game.building_income(id), Fmt::rate);
+        owned->set_text_utf8(print(buf, "Owned %lld  ·  %s / s", ll(n), income));
         if (nm > 0)
             next->set_text_utf8(print(buf, "Next x2 at %lld owned", ll(nm)));
         else
             next->set_text_utf8("All masteries earned");
-        const std::string price = Fmt::num(cost);
-        buy->set_text_utf8(print(buf, "BUY x%lld\n%s", ll(amount), price.c_str()));
+        buy->set_text_utf8(print(buf, "BUY x%lld\n%s", ll(amount), shown.price.of(cost, Fmt::num)));
         _set_buy_style(buy, game.gold >= cost, C_GOLD);
     });
     return f.card;

@@ -10,9 +10,11 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "fmt/fmt.h"
 #include "screen/frame/main.h"
 
 namespace brassvale::rows {
@@ -38,6 +40,30 @@ __attribute__((format(printf, 1, 2))) inline std::string_view line(const char* f
     if (n < 0) return {};
     return {buf, std::min(static_cast<size_t>(n), sizeof buf - 1)};
 }
+
+// A number's text, formatted again only when the number or the player's notation changes: a
+// refresh of a row whose figures stand still formats nothing.
+class NumText {
+  public:
+    template <typename Format>
+    const char* of(double v, Format format) {
+        // Compared bit for bit, so that a NaN is formatted once too.
+        const Fmt::Notation notation = Fmt::notation();
+        if (!known_ || std::memcmp(&v, &value_, sizeof v) != 0 || notation != notation_) {
+            value_ = v;
+            notation_ = notation;
+            known_ = true;
+            text_ = format(v);
+        }
+        return text_.c_str();
+    }
+
+  private:
+    double value_ = 0;
+    Fmt::Notation notation_{};
+    bool known_ = false;
+    std::string text_;
+};
 
 // For printf's %lld.
 inline long long ll(int64_t v) {
