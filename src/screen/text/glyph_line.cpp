@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QRectF>
 #include <algorithm>
+#include <climits>
 #include <cmath>
-#include <cstddef>
 #include <cstring>
 
 namespace brassvale {
@@ -55,17 +55,10 @@ bool GlyphLine::compose(LineGlyphs& glyphs, const QString& text, const Look& loo
     // Where the label's text engine puts the baseline of one line centred in its contents.
     const QRect& r = look.contents;
     const QPointF pen(r.left(), r.top() + (r.height() - m.height) / 2 + m.ascent);
-    // The glyphs before the first changed character are where they were, and kept.
-    size_t keep = 0;
-    if (shown_ && look == look_) {
-        const auto common = static_cast<size_t>(std::min(text.size(), text_.size()));
-        while (keep < common &&
-               text[static_cast<qsizetype>(keep)] == text_[static_cast<qsizetype>(keep)])
-            ++keep;
-        keep = std::min(keep, run_.size());
-    }
-    next_.assign(run_.begin(), run_.begin() + static_cast<std::ptrdiff_t>(keep));
-    if (!glyphs.lay_out(look.font, look.dpr, text, pen, next_, keep, face_)) {
+    // The glyphs of the text shown that stay where they were are kept.
+    const bool same_look = shown_ && look == look_;
+    if (!glyphs.lay_out(look.font, look.dpr, text, pen, next_, same_look ? &run_ : nullptr,
+                        face_)) {
         shown_ = false;
         return false;
     }
@@ -92,7 +85,7 @@ bool GlyphLine::compose(LineGlyphs& glyphs, const QString& text, const Look& loo
         // only the places of those that differ are drawn again, a number ticking over in the
         // middle of a line touching just its last digits.
         const size_t count = std::max(run_.size(), next_.size());
-        for (size_t i = keep; i < count; ++i) {
+        for (size_t i = 0; i < count; ++i) {
             const bool was = i < run_.size(), is = i < next_.size();
             if (was && is && run_[i].coverage == next_[i].coverage && run_[i].box == next_[i].box)
                 continue;
@@ -114,10 +107,20 @@ bool GlyphLine::compose(LineGlyphs& glyphs, const QString& text, const Look& loo
         colour_ = colour;
         shaded_ = true;
     }
+    // Summed by hand: a line of glyphs is a few dozen boxes on every refresh.
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
     for (const LineGlyphs::Placed& g : next_) {
-        drawn_ |= g.box;
-        if (g.box.intersects(dirty)) _blend(g, dirty);
+        const QRect& b = g.box;
+        if (b.isEmpty()) continue;
+        left = std::min(left, b.left());
+        top = std::min(top, b.top());
+        right = std::max(right, b.right());
+        bottom = std::max(bottom, b.bottom());
+        if (!dirty.isEmpty() && b.left() <= dirty.right() && dirty.left() <= b.right() &&
+            b.top() <= dirty.bottom() && dirty.top() <= b.bottom())
+            _blend(g, dirty);
     }
+    if (left <= right) drawn_ = QRect(QPoint(left, top), QPoint(right, bottom));
     drawn_ &= clip;
     std::swap(run_, next_);
     text_ = text;

@@ -6,6 +6,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace brassvale {
 
@@ -169,25 +170,25 @@ const LineGlyphs::Coverage& LineGlyphs::_coverage(Face& face, uint16_t c, int pl
 }
 
 bool LineGlyphs::lay_out(const QFont& font, qreal dpr, const QString& text, QPointF pen,
-                         std::vector<Placed>& out, size_t keep, uint64_t kept_face) {
+                         std::vector<Placed>& out, const std::vector<Placed>* before,
+                         uint64_t before_face) {
+    out.clear();
     Face& face = _face(font, dpr);
     last_face_ = face.serial;
+    if (!face.suits) return false;
     const auto n = static_cast<size_t>(text.size());
     // Glyphs of another face point at pictures that are gone.
-    if (face.serial != kept_face) keep = 0;
-    keep = std::min({keep, n, out.size()});
-    if (!face.suits) {
-        out.clear();
-        return false;
-    }
+    const std::vector<Placed>* was = before_face == face.serial ? before : nullptr;
+    const size_t had = was != nullptr ? was->size() : 0;
+    size_t keep = 0;
+    while (keep < std::min(n, had) &&
+           (*was)[keep].c == text[static_cast<qsizetype>(keep)].unicode())
+        ++keep;
     // The last kept glyph is placed again too: its kerning is against the next character.
     const size_t from = keep > 0 ? keep - 1 : 0;
     for (size_t i = from; i < n; ++i) {
         const uint16_t c = text[static_cast<qsizetype>(i)].unicode();
-        if (!placeable(c) || !_measure(face, c)) {
-            out.clear();
-            return false;
-        }
+        if (!placeable(c) || !_measure(face, c)) return false;
     }
     const int scale = static_cast<int>(dpr);
     // Across in 64ths of a device pixel, as the engine sums advances; down as it is given.
@@ -199,23 +200,37 @@ bool LineGlyphs::lay_out(const QFont& font, qreal dpr, const QString& text, QPoi
         ++whole_y;
         y256 = 0;
     }
+    if (was != nullptr) out.assign(was->begin(), was->begin() + static_cast<std::ptrdiff_t>(from));
     out.resize(n);
-    int x = keep > 0 ? out[from].x : start;
+    int x = keep > 0 ? (*was)[from].x : start;
     int inked = start;  // where the last glyph other than a space ends
     for (size_t i = from; i-- > 0;) {
-        if (text[static_cast<qsizetype>(i)] != QLatin1Char(' ')) {
-            inked = out[i + 1].x;
+        if (out[i].c != ' ') {
+            inked = i + 1 < from ? out[i + 1].x : x;
             break;
         }
     }
     for (size_t i = from; i < n; ++i) {
         const uint16_t c = text[static_cast<qsizetype>(i)].unicode();
-        const int whole_x = x >> 6;  // floor, also left of zero
-        const Coverage& cov = _coverage(face, c, place_of(face, x & 63), y256);
         Placed& p = out[i];
-        p.coverage = &cov;
-        p.box = cov.area.isEmpty() ? QRect() : cov.area.translated(whole_x, whole_y);
-        p.x = x;
+        const bool same = i < had && (*was)[i].c == c && (*was)[i].x == x;
+        if (same) {
+            // The same glyph at the same place: the same picture where it was.
+            p = (*was)[i];
+            // Before the same character as then, it advances as far as then.
+            if (i + 1 < n && i + 1 < had &&
+                (*was)[i + 1].c == text[static_cast<qsizetype>(i) + 1].unicode()) {
+                x = (*was)[i + 1].x;
+                if (c != ' ') inked = x;
+                continue;
+            }
+        } else {
+            const Coverage& cov = _coverage(face, c, place_of(face, x & 63), y256);
+            p.coverage = &cov;
+            p.box = cov.area.isEmpty() ? QRect() : cov.area.translated(x >> 6, whole_y);
+            p.x = x;
+            p.c = c;
+        }
         int advance = face.advance[c];
         if (i + 1 < n) {
             const int16_t k = _kerning(face, c, text[static_cast<qsizetype>(i) + 1].unicode());

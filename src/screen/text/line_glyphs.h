@@ -32,8 +32,9 @@ class LineGlyphs {
     // A glyph of a laid-out text.
     struct Placed {
         const Coverage* coverage = nullptr;
-        QRect box;  // where its coverage goes, device pixels; empty when it covers nothing
-        int x = 0;  // the pen across before it, 64ths of a device pixel
+        QRect box;       // where its coverage goes, device pixels; empty when it covers nothing
+        int x = 0;       // the pen across before it, 64ths of a device pixel
+        uint16_t c = 0;  // its character
     };
     // The line's height and its baseline below its top, pixels, as the text engine lays one
     // line of the font out.
@@ -47,12 +48,13 @@ class LineGlyphs {
     static bool suits(const QFont& font, qreal dpr);
     LineMetrics metrics(const QFont& font, qreal dpr);
     // Lays text out from pen (pixels, on the baseline) for a screen of dpr, as the text engine
-    // would draw it; false when it cannot. The first keep glyphs in out may be those of a text
-    // with the same first keep characters, laid out before from the same pen in the same font,
-    // whose last_face() was kept_face: they stay as they are, so that a number ticking over at
-    // the end of a line places only its last glyphs again.
+    // would draw it; false when it cannot. Given the glyphs of the text laid out before from the
+    // same pen in the same font, whose last_face() was before_face, the glyphs before the first
+    // changed character are taken from them as they are, and so is any later one that is the
+    // same character at the same place: a number ticking over in a line places only its digits.
     bool lay_out(const QFont& font, qreal dpr, const QString& text, QPointF pen,
-                 std::vector<Placed>& out, size_t keep = 0, uint64_t kept_face = 0);
+                 std::vector<Placed>& out, const std::vector<Placed>* before = nullptr,
+                 uint64_t before_face = 0);
     // The font the last lay_out used: a font dropped and made again has another, and the
     // glyph pictures of the old one are gone.
     uint64_t last_face() const { return last_face_; }

@@ -138,7 +138,9 @@ TEST(GlyphLine, ARewrittenLineLooksAsOneComposedAfresh) {
                 GlyphLine rewritten, fresh;
                 ASSERT_TRUE(rewritten.compose(glyphs, before, look)) << c.before;
                 ASSERT_TRUE(rewritten.compose(glyphs, after, look)) << c.after;
-                if (!clipped) EXPECT_EQ(rewritten.pictures(), 1) << c.after;
+                if (!clipped) {
+                    EXPECT_EQ(rewritten.pictures(), 1) << c.after;
+                }
                 ASSERT_TRUE(fresh.compose(glyphs, after, look)) << c.after;
                 const QImage shown = over_backdrop(&rewritten, look, after);
                 EXPECT_EQ(shown, over_backdrop(&fresh, look, after))
