@@ -96,6 +96,7 @@ void AnvilStage::apply_units() {
     combo_heat_shown_ = -1;
     hot_secs_shown_ = -1;
     _render_goal();
+    ++other_asks_;
     update();
 }
 
@@ -247,8 +248,12 @@ void AnvilStage::_request_repaint() {
     const bool rim = ring_perfect_ != rim_painted_perfect_ || ring_band_ != rim_painted_band_;
     // A ring just where and as the last paint put it asks for nothing.
     if (!rim && ring_.radius == ring_shown_.radius && ring_.alpha == ring_shown_.alpha) return;
-    update(_ring_moved(ring_shown_, ring_shown_w_));
-    if (rim) update(_band_region(RING_R, std::max(ring_band_, rim_painted_band_) + 2));
+    ring_asked_ = _ring_moved(ring_shown_, ring_shown_w_);
+    update(ring_asked_);
+    if (rim) {
+        ++other_asks_;
+        update(_band_region(RING_R, std::max(ring_band_, rim_painted_band_) + 2));
+    }
 }
 
 void AnvilStage::_update_combo(double heat) {
@@ -346,10 +351,14 @@ void AnvilStage::_update_goal() {
         goal_progress_ = std::clamp(g.progress, 0.0, 1.0);
     }
     // The goal line is a picture of its own along the stage's foot: only that strip is painted.
-    if (goal_progress_ != goal_progress_painted_) update(_goal_bounds());
+    if (goal_progress_ != goal_progress_painted_) {
+        ++other_asks_;
+        update(_goal_bounds());
+    }
     if (text == goal_source_) return;
     goal_source_ = std::move(text);
     _render_goal();
+    ++other_asks_;
     update(_goal_bounds());
 }
 
@@ -393,6 +402,7 @@ void AnvilStage::_update_hammer_sprite() {
     if (icon == hammer_icon_ && art_dpr_ != 0) return;
     hammer_icon_ = icon;
     _prepare_hammer();
+    ++other_asks_;
     update();
 }
 

@@ -182,6 +182,9 @@ class AnvilStage : public QWidget {
     OnCanvas on_canvas() const { return on_canvas_; }
     // Rectangles painted by copying the canvas straight into the window's buffer.
     int canvas_copies() const { return canvas_copies_; }
+    // Paints in which the ring was laid straight into the window's buffer as well as on the
+    // canvas, and nothing copied.
+    int rings_into_window() const { return rings_into_window_; }
 
   protected:
     bool event(QEvent* event) override;
@@ -281,8 +284,17 @@ class AnvilStage : public QWidget {
         bool copy(QRect area) const;
     };
     CanvasCopy _canvas_copy(QPainter& p) const;
-    // Lays the moving ring on the backdrop, once per paint.
-    void _render_ring(const QImage* backdrop);
+    // Brings the ring's canvas to the backdrop and the still pieces as they are, once per
+    // paint, before the ring is laid.
+    void _prepare_canvas(const QImage* backdrop);
+    // Lays the moving ring on the canvas, once per paint; with also, into that image too.
+    void _render_ring(const RingCanvas::Mirror* also);
+    // Whether this paint of region changes only the ring's pixels, nothing over the canvas
+    // shows anywhere on the stage and no other widget lies over it, so that the ring may be
+    // laid straight into the window's buffer too: everything else there shows the canvas
+    // already, as the last paints left it.
+    bool _ring_alone(const QRegion& region, const CanvasCopy& copy) const;
+    bool _overlapped() const;
     // Lays on the ring's canvas the pieces that stand still, as far as painting them after the
     // ring would come to the same: over no glow, the anvil at rest, then the hammer at rest,
     // then the goal line unless something drawn before it lies over it.
@@ -336,6 +348,7 @@ class AnvilStage : public QWidget {
     bool still_on_canvas_ = true;
     OnCanvas on_canvas_;
     mutable int canvas_copies_ = 0;
+    int rings_into_window_ = 0;
     // The pixels the anvil and the hammer cover as the next paint shows them.
     QRect _anvil_covers() const;
     QRect _hammer_covers() const;
@@ -437,6 +450,11 @@ class AnvilStage : public QWidget {
     bool rim_painted_perfect_ = false;
     double rim_painted_band_ = -1;
     double goal_progress_painted_ = -1;
+    // The repaint the last frame asked for the ring alone, and repaints asked for anything else
+    // since the last paint into the window.
+    QRegion ring_asked_;
+    int other_asks_ = 1;
+    bool canvas_ready_ = false;  // the canvas holds this paint's backdrop
 
     // Combo and Hot Iron readouts; their images are drawn again only when their texts change.
     bool combo_showing_ = false;

@@ -1,6 +1,7 @@
 // Painting the anvil stage, back to front: glow, ring, anvil, hammer, sparks, readouts, event
 // sprite, goal line, banner, then the tally and floating texts. Pictures are scaled once per
 // size and kept; texts are kept as images until they change.
+#include <QBackingStore>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
@@ -296,8 +297,7 @@ void AnvilStage::paintEvent(QPaintEvent* event) {
     // Made before the stage's own painter starts: the backdrop asks the window to paint into it.
     const MovingRing ring_was = ring_shown_;
     const double ring_was_w = ring_shown_w_;
-    _render_ring(_prepare_backdrop());
-    _lay_glow(ring_was, ring_was_w);
+    _prepare_canvas(_prepare_backdrop());
     covers_ = Covers{_anvil_covers(), _hammer_covers(), _goal_bounds()};
     QPainter p(this);
     // Smooth resampling only where a picture is scaled or turned: for a plain copy the hint
@@ -308,6 +308,25 @@ void AnvilStage::paintEvent(QPaintEvent* event) {
     // Where the canvas alone is shown (a quiet frame, most of all), its pixels are copied
     // straight into the window's buffer, as the painter's own copy would put them there.
     CanvasCopy copy = _canvas_copy(p);
+    // Into the window's own buffer, which keeps what the last paints left in it.
+    QBackingStore* store = window()->backingStore();
+    const bool into_window = copy.target != nullptr && store != nullptr &&
+                             p.paintEngine()->paintDevice() == store->paintDevice();
+    const bool alone = into_window && _ring_alone(region, copy);
+    const RingCanvas::Mirror mirror{copy.target, copy.target_stride, copy.offset};
+    _render_ring(alone ? &mirror : nullptr);
+    _lay_glow(ring_was, ring_was_w);
+    ring_asked_ = QRegion();
+    if (into_window) other_asks_ = 0;
+    if (alone) {
+        // The ring's pixels went into the window's buffer as they were laid: the rest of the
+        // region shows the canvas there already.
+        canvas_copies_ += region.rectCount();
+        ++rings_into_window_;
+        return;
+    }
+    // Laying the ring and the glow may have moved the pictures' pixels.
+    copy = _canvas_copy(p);
     if (region.rectCount() <= 1) {
         const QRect r = region.boundingRect();
         if (!copy.copy(r)) _paint_area(p, r);
@@ -411,8 +430,45 @@ void AnvilStage::_paint_area(QPainter& p, QRect area) {
         if (area.intersects(f->shown())) f->paint(p, units_);
 }
 
-void AnvilStage::_render_ring(const QImage* backdrop) {
+bool AnvilStage::_ring_alone(const QRegion& region, const CanvasCopy& copy) const {
+    if (copy.target == nullptr || other_asks_ != 0 || ring_asked_.isEmpty() ||
+        region != ring_asked_ || !canvas_redone_.isEmpty() || canvas_renewed_ ||
+        shown_.glow_pixel != 0 || !canvas_ready_)
+        return false;
+    // All of the canvas lies in the window's buffer, and the painter would paint all of the
+    // region there.
+    if (!copy.target_rect.contains(copy.canvas_rect.translated(copy.offset)) ||
+        !copy.to_paint.contains(region.boundingRect().translated(copy.offset)))
+        return false;
+    return _canvas_alone(rect()) && !_overlapped();
+}
+
+bool AnvilStage::_overlapped() const {
+    // A widget above the stage or above any widget it lies in, over the stage's place.
+    const QWidget* w = this;
+    QRect place = rect();
+    while (!w->isWindow() && w->parentWidget() != nullptr) {
+        const QWidget* parent = w->parentWidget();
+        place.translate(w->pos());
+        const QObjectList& siblings = parent->children();
+        bool above = false;
+        for (const QObject* o : siblings) {
+            if (o == w) {
+                above = true;
+                continue;
+            }
+            if (!above || !o->isWidgetType()) continue;
+            const auto* s = static_cast<const QWidget*>(o);
+            if (s->isVisible() && !s->isWindow() && s->geometry().intersects(place)) return true;
+        }
+        w = parent;
+    }
+    return false;
+}
+
+void AnvilStage::_prepare_canvas(const QImage* backdrop) {
     on_canvas_ = OnCanvas{};
+    canvas_ready_ = backdrop != nullptr;
     ring_shown_ = ring_;
     ring_shown_w_ = 0;
     rim_painted_perfect_ = ring_perfect_;
@@ -435,14 +491,18 @@ void AnvilStage::_render_ring(const QImage* backdrop) {
     ring_canvas_.reserve(
         units_.pxf(RING_R + RING_TRAVEL + std::max(RING_PERFECT_W, RING_IDLE_W)) * _dpr() + 2);
     _lay_still_pieces();
+}
+
+void AnvilStage::_render_ring(const RingCanvas::Mirror* also) {
+    if (!canvas_ready_) return;
     if (ring_.alpha <= 0 || ring_.radius <= 0) {
-        ring_canvas_.clear_ring();
+        ring_canvas_.clear_ring(also);
         return;
     }
     const Rgba ring = with_alpha(ring_perfect_ ? RING_PERFECT : RING_IDLE, ring_.alpha);
     const double w = _ring_width();
     ring_canvas_.render(_ring_center() * units_.pxf(1), units_.pxf(ring_.radius), units_.pxf(w),
-                        qcolor(ring));
+                        qcolor(ring), also);
     ring_shown_w_ = w;
 }
 

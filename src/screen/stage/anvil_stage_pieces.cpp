@@ -45,7 +45,10 @@ bool AnvilStage::_show_pieces() {
     // Asks for a repaint of r unless the whole stage is painted anyway.
     bool all = paint_all_;
     const auto ask = [&](QRect r) {
-        if (!all && !r.isEmpty()) update(r);
+        if (!all && !r.isEmpty()) {
+            ++other_asks_;
+            update(r);
+        }
     };
 
     // The glow: a change of the pixel it lays paints everything again. It is shown in steps of
@@ -58,7 +61,10 @@ bool AnvilStage::_show_pieces() {
     if (pixel != s.glow_pixel) all = true;
     s.glow = color;
     s.glow_pixel = pixel;
-    if (all) update();
+    if (all) {
+        ++other_asks_;
+        update();
+    }
     paint_all_ = false;
 
     const QPointF live = anvil_scale_->value();

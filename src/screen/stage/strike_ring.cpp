@@ -48,24 +48,6 @@ inline __m128i times_keep(__m128i pixels, __m128i keep_low, __m128i keep_high) {
     return _mm_packus_epi16(low, high);
 }
 
-inline __m128i gather4(const QRgb* from, const std::array<qsizetype, 4>& at) {
-    return _mm_set_epi32(static_cast<int>(from[at[3]]), static_cast<int>(from[at[2]]),
-                         static_cast<int>(from[at[1]]), static_cast<int>(from[at[0]]));
-}
-
-inline void scatter4(__m128i pixels, QRgb* out, const std::array<qsizetype, 4>& at) {
-    out[at[0]] = static_cast<QRgb>(_mm_cvtsi128_si32(pixels));
-    out[at[1]] = static_cast<QRgb>(_mm_cvtsi128_si32(_mm_shuffle_epi32(pixels, 1)));
-    out[at[2]] = static_cast<QRgb>(_mm_cvtsi128_si32(_mm_shuffle_epi32(pixels, 2)));
-    out[at[3]] = static_cast<QRgb>(_mm_cvtsi128_si32(_mm_shuffle_epi32(pixels, 3)));
-}
-
-// One premultiplied pixel laid over four, as over() lays one.
-inline __m128i over_each(QRgb top, __m128i under) {
-    const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - qAlpha(top)));
-    return _mm_add_epi32(times_keep(under, keep, keep), _mm_set1_epi32(static_cast<int>(top)));
-}
-
 // Four premultiplied pixels laid over four, each over its own, as over() lays one.
 inline __m128i over_pairs(__m128i top, __m128i under) {
     const __m128i keep = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(top, 24));
@@ -75,30 +57,7 @@ inline __m128i over_pairs(__m128i top, __m128i under) {
 }
 #endif
 
-// Four places of the canvas laid under the same premultiplied pixel, as over() lays one: the
-// four mirrored pixels of a place take the same ink.
-inline void over4(QRgb top, QRgb* out, const QRgb* under, const std::array<qsizetype, 4>& at) {
-#if defined(__SSE2__)
-    scatter4(over_each(top, gather4(under, at)), out, at);
-#else
-    for (const qsizetype a : at)
-        out[a] = over(top, under[a]);
-#endif
-}
-
-// The same with the pictures over the ring (`cover`, all of them over transparency) laid on
-// each after the ink.
-inline void over4_covered(QRgb ink, QRgb* out, const QRgb* under, const QRgb* cover,
-                          const std::array<qsizetype, 4>& at) {
-#if defined(__SSE2__)
-    scatter4(over_pairs(gather4(cover, at), over_each(ink, gather4(under, at))), out, at);
-#else
-    for (const qsizetype a : at)
-        out[a] = over(cover[a], over(ink, under[a]));
-#endif
-}
-
-// What a place's pixel shows with the ring's ink on the backdrop's pixel and the pictures over
+// What a pixel shows with the ring's ink on the backdrop's pixel and the pictures over
 // it (`top`, all of them over transparency); with no ink, the backdrop with the pictures on as
 // composed.
 inline QRgb under_cover(QRgb ink, QRgb back, QRgb top, QRgb composed) {
@@ -115,8 +74,7 @@ void RingCanvas::reset(const QImage& backdrop) {
     image_ = backdrop.copy();
     image_.setDevicePixelRatio(backdrop.devicePixelRatio());
     drawn_ = QRect();
-    ring_first_ = 0;
-    ring_last_ = -1;
+    ring_ = false;
     // A fresh copy of the backdrop shows none of the pictures.
     laid_ = {};
     covered_ = false;
@@ -159,153 +117,218 @@ void RingCanvas::build_distances(int cx, int cy, double reach) {
     cx_ = cx;
     cy_ = cy;
     table_reach_ = reach;
-    const int w = image_.width(), h = image_.height();
-    const int stride =
-        static_cast<int>(image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb)));
-    // Pixel i right of the centre's column is cx + i, its mirror cx - 1 - i; rows likewise.
-    const int reach_px = static_cast<int>(std::ceil(reach));
-    const int columns = std::clamp(std::min(std::max(cx, w - cx), reach_px), 0, 65535);
-    const int rows = std::clamp(std::min(std::max(cy, h - cy), reach_px), 0, 65535);
-    const auto on = [](int at, int size) { return at >= 0 && at < size; };
-    const size_t groups = static_cast<size_t>(reach * GROUPS_PER_PIXEL) + 1;
-    for (Groups* g : {&whole_, &edge_}) {
-        g->places.clear();
-        g->starts.assign(groups + 1, 0);
+    // One quarter about the centre serves all four: the pixel i columns right and j rows below
+    // the centre's pixel (cx + i, cy + j) and its mirrors (cx - 1 - i, cy - 1 - j). A run
+    // reaches a pixel past the ring, and its last four pixels a few more.
+    const int r = static_cast<int>(std::ceil(reach)) + 2;
+    table_rows_ = r + 2;
+    table_columns_ = r + 8;
+    distance_.resize(static_cast<size_t>(table_rows_) * static_cast<size_t>(table_columns_));
+    for (int j = 0; j < table_rows_; ++j) {
+        const float dy = static_cast<float>(j) + 0.5f;
+        float* row =
+            distance_.data() + static_cast<size_t>(j) * static_cast<size_t>(table_columns_);
+        for (int i = 0; i < table_columns_; ++i) {
+            const float dx = static_cast<float>(i) + 0.5f;
+            row[i] = std::sqrt(dx * dx + dy * dy);
+        }
     }
-    // Counted first, then placed: the places of each group end up in rows, as the canvas
-    // lies in memory.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int j = 0; j < rows; ++j) {
-            const bool below = on(cy + j, h), above = on(cy - 1 - j, h);
-            if (!below && !above) continue;
-            const float dy = static_cast<float>(j) + 0.5f;
-            for (int i = 0; i < columns; ++i) {
-                const bool right = on(cx + i, w), left = on(cx - 1 - i, w);
-                if (!right && !left) continue;
-                const float dx = static_cast<float>(i) + 0.5f;
-                const float d = std::sqrt(dx * dx + dy * dy);
-                if (d >= reach) continue;
-                Groups& g = below && above && right && left ? whole_ : edge_;
-                const size_t group = static_cast<size_t>(d * GROUPS_PER_PIXEL);
-                if (pass == 0) {
-                    ++g.starts[group + 1];
-                } else {
-                    const int down = j * stride;
-                    g.places[g.starts[group]++] = Place{
-                        d, down + i, down - i, static_cast<uint16_t>(i), static_cast<uint16_t>(j)};
+}
+
+// Where the pixels of one row of the canvas come from and go.
+struct RingCanvas::Row {
+    QRgb* out = nullptr;  // null for a row off the canvas
+    const QRgb *under = nullptr, *kept = nullptr, *top = nullptr;
+    QRgb* also = nullptr;  // the mirror's pixel for the row's first, or null
+};
+
+namespace {
+
+// A pixel as the ring's ink over the backdrop and the pictures over both show it.
+template <bool Cover>
+inline QRgb ring_pixel(QRgb ink, const QRgb* under, const QRgb* kept, const QRgb* top, int x) {
+    if constexpr (Cover)
+        return under_cover(ink, under[x], top[x], kept[x]);
+    else
+        return ink == 0 ? under[x] : over(ink, under[x]);
+}
+
+}  // namespace
+
+template <bool Cover>
+void RingCanvas::paint_quads(const std::array<Row, 2>& rows, const float* d, int i, int last) {
+    const int w = image_.width();
+    const QRgb* shade = shade_.data();
+    const float fr = ring_fr_, edge = ring_edge_;
+    const auto ink_at = [&](int k) {
+        const float c = edge - std::abs(d[k] - fr);
+        return shade[static_cast<uint8_t>(std::clamp(c, 0.0f, 1.0f) * 255 + 0.5f)];
+    };
+    // A pixel at a time, for a few at the canvas's edges and without SSE2.
+    const auto one_by_one = [&](int from, int to) {
+        for (const Row& row : rows) {
+            if (row.out == nullptr) continue;
+            for (int k = from; k <= to; ++k) {
+                const QRgb ink = ink_at(k);
+                for (const int x : {cx_ + k, cx_ - 1 - k}) {
+                    if (x < 0 || x >= w) continue;
+                    const QRgb px = ring_pixel<Cover>(ink, row.under, row.kept, row.top, x);
+                    row.out[x] = px;
+                    if (row.also != nullptr) row.also[x] = px;
                 }
             }
         }
-        for (Groups* g : {&whole_, &edge_}) {
-            if (pass == 0) {
-                for (size_t k = 1; k <= groups; ++k)
-                    g->starts[k] += g->starts[k - 1];
-                g->places.resize(g->starts[groups]);
+    };
+#if defined(__SSE2__)
+    const __m128 fr4 = _mm_set1_ps(fr), edge4 = _mm_set1_ps(edge);
+    const __m128 sign = _mm_set1_ps(-0.0f), zero4 = _mm_setzero_ps(), one4 = _mm_set1_ps(1);
+    const __m128 full = _mm_set1_ps(255), half = _mm_set1_ps(0.5f);
+    const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(255);
+    // Four columns at a time; the last four end at the run's end, and may go over pixels
+    // already done, which come out the same. Each four serve four places: right of the centre
+    // and, in reverse, left of it, in both rows.
+    for (;; i = std::min(i + 4, last - 3)) {
+        const int right = cx_ + i, left = cx_ - 4 - i;
+        const bool right_on = right >= 0 && right + 3 < w, left_on = left >= 0 && left + 3 < w;
+        if (!right_on || !left_on) {
+            one_by_one(i, i + 3);
+        } else {
+            const __m128 off = _mm_andnot_ps(sign, _mm_sub_ps(_mm_loadu_ps(d + i), fr4));
+            const __m128 c = _mm_min_ps(_mm_max_ps(_mm_sub_ps(edge4, off), zero4), one4);
+            const __m128i k = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(c, full), half));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(k, zero)) == 0xffff) {
+                // No ink: the pixels show what they do with no ring.
+                for (const Row& row : rows) {
+                    if (row.out == nullptr) continue;
+                    for (const int x : {right, left}) {
+                        const __m128i px =
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.kept + x));
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(row.out + x), px);
+                        if (row.also != nullptr)
+                            _mm_storeu_si128(reinterpret_cast<__m128i*>(row.also + x), px);
+                    }
+                }
             } else {
-                // Each start has moved on to the next group's: shift them back.
-                for (size_t k = groups; k > 0; --k)
-                    g->starts[k] = g->starts[k - 1];
-                g->starts[0] = 0;
+                alignas(16) std::array<int32_t, 4> ks{};
+                _mm_store_si128(reinterpret_cast<__m128i*>(ks.data()), k);
+                __m128i ink[2];
+                ink[0] =
+                    _mm_set_epi32(static_cast<int>(shade[ks[3]]), static_cast<int>(shade[ks[2]]),
+                                  static_cast<int>(shade[ks[1]]), static_cast<int>(shade[ks[0]]));
+                ink[1] = _mm_shuffle_epi32(ink[0], _MM_SHUFFLE(0, 1, 2, 3));
+                // Each pixel's keep, 255 less its ink's alpha, in both its 16-bit lanes.
+                __m128i low[2], high[2];
+                for (size_t s = 0; s < 2; ++s) {
+                    const __m128i keep = _mm_sub_epi32(opaque, _mm_srli_epi32(ink[s], 24));
+                    const __m128i both = _mm_or_si128(keep, _mm_slli_epi32(keep, 16));
+                    low[s] = _mm_unpacklo_epi32(both, both);
+                    high[s] = _mm_unpackhi_epi32(both, both);
+                }
+                for (const Row& row : rows) {
+                    if (row.out == nullptr) continue;
+                    for (size_t s = 0; s < 2; ++s) {
+                        const int x = s == 0 ? right : left;
+                        const __m128i under =
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.under + x));
+                        __m128i px = _mm_add_epi32(times_keep(under, low[s], high[s]), ink[s]);
+                        if constexpr (Cover) {
+                            const __m128i t =
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.top + x));
+                            if (_mm_movemask_epi8(_mm_cmpeq_epi32(t, zero)) != 0xffff) {
+                                // Under a picture, a pixel with no ink shows the backdrop with
+                                // the pictures on as composed.
+                                const __m128i none = _mm_cmpeq_epi32(ink[s], zero);
+                                const __m128i kept =
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.kept + x));
+                                px = _mm_or_si128(_mm_and_si128(none, kept),
+                                                  _mm_andnot_si128(none, over_pairs(t, px)));
+                            }
+                        }
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(row.out + x), px);
+                        if (row.also != nullptr)
+                            _mm_storeu_si128(reinterpret_cast<__m128i*>(row.also + x), px);
+                    }
+                }
             }
         }
+        if (i + 4 > last) break;
     }
+#else
+    one_by_one(i, last);
+#endif
 }
 
-std::pair<int, int> RingCanvas::groups_between(double from, double to) const {
-    // A place the band covers lies farther than a 500th of a pixel inside its edges, far more
-    // than single and double precision differ by here.
-    const int last_group = static_cast<int>(whole_.starts.size()) - 2;
-    const int first = std::max(0, static_cast<int>(std::floor(from * GROUPS_PER_PIXEL)));
-    const int last = std::min(last_group, static_cast<int>(std::floor(to * GROUPS_PER_PIXEL)));
-    return {first, last};
-}
-
-template <bool Whole, bool Ring, bool Cover>
-void RingCanvas::paint_groups(const Groups& g, int first, int last, const QRgb* shade, float fr,
-                              float edge) {
-    if (first > last) return;
+void RingCanvas::paint_band(float from, float to) {
+    const int w = image_.width(), h = image_.height();
+    if (w <= 0 || h <= 0 || !(to > 0) || distance_.empty()) return;
+    const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     auto* out = reinterpret_cast<QRgb*>(image_.bits());
     const auto* under = reinterpret_cast<const QRgb*>(backdrop_->constBits());
-    // What a pixel shows with no ring, and the pictures over the ring.
-    const auto* kept = Cover ? reinterpret_cast<const QRgb*>(composed_.constBits()) : under;
-    const auto* top = Cover ? reinterpret_cast<const QRgb*>(top_.constBits()) : nullptr;
-    const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-    // The four mirrored pixels' offsets, less sum or difference.
-    const qsizetype centre = cy_ * stride + cx_;
-    const qsizetype left = centre - 1, up = centre - stride, up_left = centre - stride - 1;
-    const int w = image_.width(), h = image_.height();
-    const Place* begin = g.places.data() + g.starts[static_cast<size_t>(first)];
-    const Place* end = g.places.data() + g.starts[static_cast<size_t>(last) + 1];
-    for (const Place* p = begin; p != end; ++p) {
-        QRgb ink = 0;
-        if constexpr (Ring) {
-            const float c = edge - std::abs(p->distance - fr);
-            ink = shade[static_cast<uint8_t>(std::clamp(c, 0.0f, 1.0f) * 255 + 0.5f)];
-        }
-        const std::array<qsizetype, 4> at = {centre + p->sum, left + p->difference,
-                                             up - p->difference, up_left - p->sum};
-        if constexpr (Whole) {
-            if (Ring && ink != 0) {
-                if (!Cover || (top[at[0]] | top[at[1]] | top[at[2]] | top[at[3]]) == 0)
-                    over4(ink, out, under, at);
-                else
-                    over4_covered(ink, out, under, top, at);
-            } else {
-                for (const qsizetype a : at)
-                    out[a] = kept[a];
-            }
-        } else {
-            const bool below = cy_ + p->j < h, above = cy_ - 1 - p->j >= 0;
-            const bool right = cx_ + p->i < w, left_on = cx_ - 1 - p->i >= 0;
-            const std::array<bool, 4> on = {below && right, below && left_on, above && right,
-                                            above && left_on};
-            for (size_t k = 0; k < 4; ++k) {
-                if (!on[k]) continue;
-                const qsizetype a = at[k];
-                if constexpr (!Ring)
-                    out[a] = kept[a];
-                else if constexpr (Cover)
-                    out[a] = under_cover(ink, under[a], top[a], kept[a]);
-                else
-                    out[a] = over(ink, under[a]);
-            }
-        }
+    const auto* kept = covered_ ? reinterpret_cast<const QRgb*>(composed_.constBits()) : under;
+    const auto* top = covered_ ? reinterpret_cast<const QRgb*>(top_.constBits()) : nullptr;
+    QRgb* also = nullptr;
+    qsizetype also_stride = 0;
+    if (mirror_ != nullptr) {
+        also_stride = mirror_->stride / static_cast<qsizetype>(sizeof(QRgb));
+        also = reinterpret_cast<QRgb*>(mirror_->bits) + mirror_->at.y() * also_stride +
+               mirror_->at.x();
+    }
+    const auto row_at = [&](int y) {
+        Row row;
+        if (y < 0 || y >= h) return row;
+        const qsizetype at = y * stride;
+        row.out = out + at;
+        row.under = under + at;
+        row.kept = kept + at;
+        row.top = top == nullptr ? nullptr : top + at;
+        row.also = also == nullptr ? nullptr : also + y * also_stride;
+        return row;
+    };
+    const int rows = std::min(table_rows_, static_cast<int>(std::ceil(to)) + 1);
+    const float from2 = from * from, to2 = to * to;
+    for (int j = 0; j < rows; ++j) {
+        const float dy = static_cast<float>(j) + 0.5f, dy2 = dy * dy;
+        if (dy2 > to2) break;
+        const std::array<Row, 2> both = {row_at(cy_ + j), row_at(cy_ - 1 - j)};
+        if (both[0].out == nullptr && both[1].out == nullptr) continue;
+        // The columns i from the centre's whose distance lies in [from, to]: pixel i's centre
+        // lies i + 0.5 across. (Those within a 500th of a pixel of either edge get no ink.)
+        const int last =
+            std::min(table_columns_ - 4, static_cast<int>(std::sqrt(to2 - dy2) - 0.5f) + 1);
+        const int first =
+            from > dy ? std::max(0, static_cast<int>(std::sqrt(from2 - dy2) - 0.5f)) : 0;
+        if (first > last) continue;
+        const float* d =
+            distance_.data() + static_cast<size_t>(j) * static_cast<size_t>(table_columns_);
+        if (covered_)
+            paint_quads<true>(both, d, first, last);
+        else
+            paint_quads<false>(both, d, first, last);
     }
 }
 
-void RingCanvas::restore_groups(int first, int last) {
-    if (covered_) {
-        paint_groups<true, false, true>(whole_, first, last);
-        paint_groups<false, false, true>(edge_, first, last);
-    } else {
-        paint_groups<true, false, false>(whole_, first, last);
-        paint_groups<false, false, false>(edge_, first, last);
-    }
+void RingCanvas::lay_again() {
+    if (ring_) paint_band(ring_from_, ring_to_);
 }
 
-void RingCanvas::lay_groups(int first, int last) {
-    const QRgb* shade = shade_.data();
-    if (covered_) {
-        paint_groups<true, true, true>(whole_, first, last, shade, ring_fr_, ring_edge_);
-        paint_groups<false, true, true>(edge_, first, last, shade, ring_fr_, ring_edge_);
-    } else {
-        paint_groups<true, true, false>(whole_, first, last, shade, ring_fr_, ring_edge_);
-        paint_groups<false, true, false>(edge_, first, last, shade, ring_fr_, ring_edge_);
+void RingCanvas::clear_ring(const Mirror* also) {
+    if (backdrop_ != nullptr && ring_ && table_size_ == image_.size()) {
+        // No ring: every pixel of the last one shows what it does without.
+        ring_edge_ = 0;
+        mirror_ = also;
+        paint_band(ring_from_, ring_to_);
+        mirror_ = nullptr;
     }
-}
-
-void RingCanvas::clear_ring() {
-    if (backdrop_ != nullptr && ring_first_ <= ring_last_) restore_groups(ring_first_, ring_last_);
-    ring_first_ = 0;
-    ring_last_ = -1;
+    ring_ = false;
     drawn_ = QRect();
 }
 
-void RingCanvas::render(QPointF center, double radius, double width, QColor color) {
+void RingCanvas::render(QPointF center, double radius, double width, QColor color,
+                        const Mirror* also) {
     if (backdrop_ == nullptr || image_.isNull()) return;
     const qreal dpr = image_.devicePixelRatio();
     // The centre on whole device pixels, at most half a pixel off: the band is then symmetric
-    // about both axes, and each coverage worked out serves four pixels.
+    // about both axes.
     const int cx = static_cast<int>(std::lround(center.x() * dpr));
     const int cy = static_cast<int>(std::lround(center.y() * dpr));
     const double r = radius * dpr, half = width * dpr / 2;
@@ -314,6 +337,7 @@ void RingCanvas::render(QPointF center, double radius, double width, QColor colo
     // Pictures laid on a backdrop that has since changed under them, and not laid on it again:
     // the canvas no longer shows them.
     if (!stale_.isEmpty()) drop_cover();
+    mirror_ = also;
     if (!distances_fit(cx, cy, outer)) {
         clear_ring();
         build_distances(cx, cy, std::max(outer, reserve_));
@@ -332,17 +356,23 @@ void RingCanvas::render(QPointF center, double radius, double width, QColor colo
                   static_cast<int>(pb * k + 0.5f), static_cast<int>(a * k + 0.5f));
     }
 
-    // The last ring's groups on either side of the new ring's are put back; the new ring's are
-    // laid on, which puts back what of the last ring lay there too.
-    const auto [first, last] = groups_between(inner, outer);
+    // Every pixel of the last ring and of the new one is visited once, showing the new ring:
+    // as one band when the two meet, as on every frame but the one on which the ring starts
+    // again, or else as two.
     ring_fr_ = static_cast<float>(r);
     ring_edge_ = static_cast<float>(half) + 0.5f;
-    const int before = std::min(ring_last_, first - 1), after = std::max(ring_first_, last + 1);
-    restore_groups(ring_first_, before);
-    restore_groups(after, ring_last_);
-    lay_groups(first, last);
-    ring_first_ = first;
-    ring_last_ = last;
+    const auto from = static_cast<float>(std::max(0.0, inner));
+    const auto to = static_cast<float>(outer);
+    if (ring_ && ring_from_ <= to + 2 && from <= ring_to_ + 2) {
+        paint_band(std::min(from, ring_from_), std::max(to, ring_to_));
+    } else {
+        if (ring_) paint_band(ring_from_, ring_to_);
+        paint_band(from, to);
+    }
+    ring_ = true;
+    ring_from_ = from;
+    ring_to_ = to;
+    mirror_ = nullptr;
 
     const int reach = static_cast<int>(std::ceil(outer));
     drawn_ = QRect(QPoint(cx - reach, cy - reach), QPoint(cx + reach - 1, cy + reach - 1)) &

@@ -32,11 +32,13 @@ MovingRing moving_ring(double phase, double window);
 // The stage's backdrop with the moving ring drawn on it: the band's coverage comes from each
 // pixel's distance to the circle (a true circle, finer than RING_SEGMENTS straight pieces) and is
 // laid over the backdrop in place. The ring turns about a fixed centre, so each pixel's distance
-// from it is worked out once per size and kept, the pixels grouped by distance: a frame visits
-// only the pixels of the last ring and the new one, putting the last ring's back from the
-// backdrop and laying the new one on, each pixel once. The stage then copies the canvas where it
-// changed. Qt's antialiased polygons cost several times as much for a band this thin and long,
-// and an opaque canvas is copied without blending.
+// from it is worked out once per size and kept as a table of the canvas's shape: a frame visits,
+// row by row, only the runs of pixels the last ring or the new one may cover (found from the
+// two radii, not tested pixel by pixel), four neighbours at a time, putting the last ring's back
+// from the backdrop and laying the new one on, each pixel once. The stage then copies the canvas
+// where it changed, or has the ring laid straight into the window's buffer as well. Qt's
+// antialiased polygons cost several times as much for a band this thin and long, and an opaque
+// canvas is copied without blending.
 class RingCanvas {
   public:
     // Starts again from backdrop (device pixels, premultiplied or opaque 32-bit): the canvas
@@ -51,11 +53,20 @@ class RingCanvas {
     // The farthest any ring will reach from the centre, in device pixels: the distances are
     // worked out that far at once, rather than again whenever a ring grows past them.
     void reserve(double reach) { reserve_ = reach; }
+    // Another image the pixels the ring changes are written into as well, as they are written
+    // on the canvas: the canvas's top left lies at `at` in it (device pixels), and all of the
+    // canvas must lie within it.
+    struct Mirror {
+        uchar* bits = nullptr;
+        qsizetype stride = 0;  // bytes per row
+        QPoint at;
+    };
     // Lays a band `width` wide centred on the circle of `radius` about center (pixels) over the
-    // backdrop, in color, in place of the last ring.
-    void render(QPointF center, double radius, double width, QColor color);
-    // Takes the last ring away.
-    void clear_ring();
+    // backdrop, in color, in place of the last ring; with also, into that image too.
+    void render(QPointF center, double radius, double width, QColor color,
+                const Mirror* also = nullptr);
+    // Takes the last ring away; with also, from that image too.
+    void clear_ring(const Mirror* also = nullptr);
 
     // A picture that lies over the ring, at whole device pixels (premultiplied 32-bit). Pictures
     // that do not move (the anvil and the hammer at rest, the goal line) are laid on the canvas
@@ -86,38 +97,19 @@ class RingCanvas {
     int distance_tables_built() const { return tables_built_; }
 
   private:
-    // A pixel's distance from the centre, for the four pixels mirrored about it: the pixel i
-    // columns right and j rows below the centre's pixel, and its mirrors left of and above it.
-    // They lie at the centre's offset plus j rows and i, less one, less one row, or both:
-    // plus and minus `sum` (j rows plus i) and `difference` (j rows less i).
-    struct Place {
-        float distance;
-        int32_t sum, difference;
-        uint16_t i, j;
-    };
-    // Places grouped by distance: those of group g lie between g and g + 1 quarters of a pixel
-    // from the centre. Places whose four pixels all lie on the canvas are kept apart from those
-    // at its edges, which need a test for each.
-    struct Groups {
-        std::vector<Place> places;
-        std::vector<uint32_t> starts;  // the first place of each group; one more at the end
-    };
-    static constexpr float GROUPS_PER_PIXEL = 4;
-
     void build_distances(int cx, int cy, double reach);
     bool distances_fit(int cx, int cy, double outer) const;
-    // The groups of places whose distance lies in [from, to].
-    std::pair<int, int> groups_between(double from, double to) const;
-    // Puts the pixels of groups [first, last] back from the backdrop, or, with Ring, lays on
-    // them the band whose coverage is edge less the distance from fr, in shade.
-    // With Cover, the pictures over the ring come over it, and pixels are put back from the
-    // backdrop with them.
-    template <bool Whole, bool Ring, bool Cover>
-    void paint_groups(const Groups& g, int first, int last, const QRgb* shade = nullptr,
-                      float fr = 0, float edge = 0);
-    // Puts back, or lays the last ring on, the groups [first, last] of both kinds of place.
-    void restore_groups(int first, int last);
-    void lay_groups(int first, int last);
+    // Visits every pixel whose distance from the centre lies in [from, to] (and a few more),
+    // row by row: each shows the ring as now laid (none, with an edge of 0) over the backdrop,
+    // and the pictures over both.
+    void paint_band(float from, float to);
+    // Columns i to last of a row below the centre and of its mirror above it, right of the
+    // centre's column and mirrored left of it; d is the row of the distance table.
+    struct Row;
+    template <bool Cover>
+    void paint_quads(const std::array<Row, 2>& rows, const float* d, int i, int last);
+    // Lays the ring as last laid again, after part of the canvas was put back under it.
+    void lay_again();
     // The pictures' part of the canvas composed again within area: the backdrop with them on,
     // and with alone_too them alone; without, the backdrop is taken to be in place already.
     void compose_cover(const Covers& covers, QRect area, bool alone_too);
@@ -131,17 +123,22 @@ class RingCanvas {
     QImage image_;
     QRect drawn_;  // rows and columns that hold the last ring
 
-    // The distance table, for a canvas size and centre.
+    // The distance table, for a canvas size and centre: each pixel's distance from the centre,
+    // worked out within table_reach_ of it.
     QSize table_size_;
     int cx_ = 0, cy_ = 0;
     double table_reach_ = 0;
     double reserve_ = 0;
-    Groups whole_, edge_;
+    std::vector<float> distance_;  // a quarter about the centre, by row
+    int table_rows_ = 0, table_columns_ = 0;
     int tables_built_ = 0;
-    // The groups that hold the last ring, none when first > last, and how it was laid.
-    int ring_first_ = 0, ring_last_ = -1;
+    // The distances between which the last ring lies (none when ring_ is false), and how it
+    // was laid: its radius, the coverage at its middle and its shades by coverage.
+    bool ring_ = false;
+    float ring_from_ = 0, ring_to_ = 0;
     std::array<QRgb, 256> shade_{};
     float ring_fr_ = 0, ring_edge_ = 0;
+    const Mirror* mirror_ = nullptr;  // during render only
 
     // The pictures over the ring: where each lay, and what it was (its cache key).
     struct Laid {

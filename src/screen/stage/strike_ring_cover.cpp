@@ -47,7 +47,7 @@ QRect RingCanvas::set_cover(const Covers& covers) {
     covered_ = any;
     for (const QRect& part : {stale, moved})
         copy_part(image_, covered_ ? composed_ : *backdrop_, part);
-    if (ring_first_ <= ring_last_) lay_groups(ring_first_, ring_last_);
+    lay_again();
     return moved | stale;
 }
 
@@ -94,7 +94,7 @@ void RingCanvas::drop_cover() {
     laid_ = {};
     covered_ = false;
     stale_ = QRect();
-    if (ring_first_ <= ring_last_) lay_groups(ring_first_, ring_last_);
+    lay_again();
 }
 
 }  // namespace brassvale

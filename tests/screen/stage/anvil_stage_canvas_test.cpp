@@ -76,6 +76,7 @@ class AnvilStageCanvasTest : public AnvilStageTest {
     }
     std::unique_ptr<Window> window;
     PaintCount count;
+    static constexpr int NARROW_PX = 400;
 };
 
 TEST_F(AnvilStageCanvasTest, QuietFramesCopyTheCanvasWithTheStillPiecesOnIt) {
@@ -133,6 +134,30 @@ TEST_F(AnvilStageCanvasTest, AFrameInWhichNothingMovesPaintsNothing) {
     game.strike_phase = 0.62;
     frame();
     EXPECT_EQ(count.paints, 1);
+}
+
+// On a quiet frame the ring is laid straight into the window's buffer, and only its pixels are
+// touched there: as it closes in, turns perfect, starts again inside the rim, fades out and
+// comes back outside, on a stage as wide as a phone's, a narrower one the ring reaches past and
+// a landscape one, the window shows what painting it afresh shows.
+TEST_F(AnvilStageCanvasTest, TheRingLaidStraightIntoTheWindowLeavesNothingBehind) {
+    ASSERT_NE(window->screen(), nullptr);
+    for (const int width : {WIDTH_PX, NARROW_PX, 900}) {
+        SCOPED_TRACE(width);
+        window->resize(width + 20, HEIGHT_PX + 10);
+        stage->setGeometry(10, 5, width, HEIGHT_PX);
+        game.strike_phase = 0.6;
+        settle();
+        const int straight = stage->rings_into_window();
+        for (int i = 1; i <= 96; ++i) {
+            game.strike_phase = std::fmod(0.6 + 0.013 * i, 1.0);
+            frame();
+            if (i % 16 == 0) {
+                ASSERT_EQ(differing(), 0) << "frame " << i;
+            }
+        }
+        EXPECT_GT(stage->rings_into_window(), straight + 60);
+    }
 }
 
 }  // namespace
