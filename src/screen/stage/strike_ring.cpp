@@ -183,7 +183,7 @@ void RingCanvas::paint_quads(const std::array<Row, 2>& rows, const float* d, int
     const __m128 fr4 = _mm_set1_ps(fr), edge4 = _mm_set1_ps(edge);
     const __m128 sign = _mm_set1_ps(-0.0f), zero4 = _mm_setzero_ps(), one4 = _mm_set1_ps(1);
     const __m128 full = _mm_set1_ps(255), half = _mm_set1_ps(0.5f);
-    const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(255);
+    const __m128i zero = _mm_setzero_si128();
     // Four columns at a time; the last four end at the run's end, and may go over pixels
     // already done, which come out the same. Each four serve four places: right of the centre
     // and, in reverse, left of it, in both rows.
@@ -216,14 +216,15 @@ void RingCanvas::paint_quads(const std::array<Row, 2>& rows, const float* d, int
                     _mm_set_epi32(static_cast<int>(shade[ks[3]]), static_cast<int>(shade[ks[2]]),
                                   static_cast<int>(shade[ks[1]]), static_cast<int>(shade[ks[0]]));
                 ink[1] = _mm_shuffle_epi32(ink[0], _MM_SHUFFLE(0, 1, 2, 3));
-                // Each pixel's keep, 255 less its ink's alpha, in both its 16-bit lanes.
-                __m128i low[2], high[2];
-                for (size_t s = 0; s < 2; ++s) {
-                    const __m128i keep = _mm_sub_epi32(opaque, _mm_srli_epi32(ink[s], 24));
-                    const __m128i both = _mm_or_si128(keep, _mm_slli_epi32(keep, 16));
-                    low[s] = _mm_unpacklo_epi32(both, both);
-                    high[s] = _mm_unpackhi_epi32(both, both);
-                }
+                // Each pixel's keep, 255 less its ink's alpha, in all four 16-bit lanes of its
+                // channels, from the table beside the shades.
+                const auto keep = [&](size_t n) {
+                    return static_cast<long long>(keep_[static_cast<size_t>(ks[n])]);
+                };
+                const __m128i low[2] = {_mm_set_epi64x(keep(1), keep(0)),
+                                        _mm_set_epi64x(keep(2), keep(3))};
+                const __m128i high[2] = {_mm_set_epi64x(keep(3), keep(2)),
+                                         _mm_set_epi64x(keep(0), keep(1))};
                 for (const Row& row : rows) {
                     if (row.out == nullptr) continue;
                     for (size_t s = 0; s < 2; ++s) {
@@ -354,6 +355,9 @@ void RingCanvas::render(QPointF center, double radius, double width, QColor colo
         shade[static_cast<size_t>(c)] =
             qRgba(static_cast<int>(pr * k + 0.5f), static_cast<int>(pg * k + 0.5f),
                   static_cast<int>(pb * k + 0.5f), static_cast<int>(a * k + 0.5f));
+        keep_[static_cast<size_t>(c)] =
+            static_cast<uint64_t>(255 - qAlpha(shade[static_cast<size_t>(c)])) *
+            0x0001000100010001ULL;
     }
 
     // Every pixel of the last ring and of the new one is visited once, showing the new ring:

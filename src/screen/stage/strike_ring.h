@@ -137,6 +137,9 @@ class RingCanvas {
     bool ring_ = false;
     float ring_from_ = 0, ring_to_ = 0;
     std::array<QRgb, 256> shade_{};
+    // For each shade, 255 less its alpha in each of four 16-bit lanes: what laying it keeps of
+    // each channel under it.
+    std::array<uint64_t, 256> keep_{};
     float ring_fr_ = 0, ring_edge_ = 0;
     const Mirror* mirror_ = nullptr;  // during render only
 
