@@ -22,20 +22,6 @@ inline uint8_t over(uint8_t a, uint8_t b) {
     return static_cast<uint8_t>(a + b - ((ab + (ab >> 8)) >> 8));
 }
 
-// Lays a mask's coverage over the text's at (x, y) of a buffer `width` wide and `height` high,
-// clipped to the buffer.
-void lay(std::vector<uint8_t>& into, int width, int height, const QImage& mask, int x, int y) {
-    if (mask.isNull()) return;
-    const int x0 = std::max(0, -x), y0 = std::max(0, -y);
-    const int x1 = std::min(mask.width(), width - x), y1 = std::min(mask.height(), height - y);
-    for (int my = y0; my < y1; ++my) {
-        const uchar* src = mask.constScanLine(my);
-        uint8_t* dst = into.data() + static_cast<size_t>(y + my) * static_cast<size_t>(width) + x;
-        for (int mx = x0; mx < x1; ++mx)
-            dst[mx] = over(dst[mx], src[mx]);
-    }
-}
-
 // A path's coverage as an Alpha8 image covering `bounds` (whole pixels).
 QImage coverage(const QPainterPath& path, QRect bounds, const QPen* stroke) {
     QImage image(bounds.size(), QImage::Format_Alpha8);
@@ -48,6 +34,24 @@ QImage coverage(const QPainterPath& path, QRect bounds, const QPen* stroke) {
     else
         p.fillPath(path, Qt::black);
     return image;
+}
+
+// The bounds of the pixels either coverage reaches (the two are the same size, or stroke null).
+QRect inked(const QImage& fill, const QImage& stroke) {
+    int top = fill.height(), bottom = -1, left = fill.width(), right = -1;
+    for (int y = 0; y < fill.height(); ++y) {
+        const uchar* f = fill.constScanLine(y);
+        const uchar* o = stroke.isNull() ? nullptr : stroke.constScanLine(y);
+        for (int x = 0; x < fill.width(); ++x) {
+            if (f[x] == 0 && (o == nullptr || o[x] == 0)) continue;
+            top = std::min(top, y);
+            bottom = y;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    if (bottom < 0) return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 // Premultiplied channels of a colour, 0 to 255: alpha, red, green, blue.
@@ -100,7 +104,7 @@ GlyphMasks::Face& GlyphMasks::_face(const QFont& font, qreal dpr, double outline
     return *faces_.back();
 }
 
-const GlyphMasks::Mask& GlyphMasks::_mask(Face& face, uint32_t glyph, int phase) {
+GlyphMasks::Mask& GlyphMasks::_mask(Face& face, uint32_t glyph, int phase) {
     const uint32_t key = glyph * PHASES + static_cast<uint32_t>(phase);
     if (const auto it = face.masks.find(key); it != face.masks.end()) return it->second;
     Mask& m = face.masks[key];
@@ -133,6 +137,7 @@ const GlyphMasks::Mask& GlyphMasks::_mask(Face& face, uint32_t glyph, int phase)
         outline.translate(static_cast<double>(phase) / PHASES, 0);
         m.stroke = coverage(outline, bounds, nullptr);
     }
+    m.ink = inked(m.fill, m.stroke);
     ++masks_made_;
     return m;
 }
@@ -189,6 +194,161 @@ void GlyphMasks::_fill_row(Shade& shade, int fill) {
     shade.ready[static_cast<size_t>(fill)] = true;
 }
 
+void GlyphMasks::_shade_span(Shade& shade, const uint8_t* f, const uint8_t* o, int w, QRgb* out,
+                             bool clear) {
+    // Each pair of coverages maps to one pixel through the colours' table.
+    const QRgb* table = shade.table.get();
+    int i = 0;
+    while (i < w) {
+        if (i + 8 <= w && zero8(f + i) && zero8(o + i)) {
+            if (clear) std::memset(out + i, 0, 8 * sizeof(QRgb));
+            i += 8;
+            continue;
+        }
+        const int fv = f[i], ov = o[i];
+        if ((fv | ov) == 0) {
+            if (clear) out[i] = 0;
+        } else {
+            const auto row = static_cast<size_t>(fv);
+            if (shade.ready[row]) {
+                out[i] = table[fv * 256 + ov];
+            } else if (++shade.misses[row] < ROW_AFTER) {
+                // A colour seen once (a fading or blending one) is not worth a row.
+                out[i] = shade_of(shade, fv, ov);
+            } else {
+                _fill_row(shade, fv);
+                out[i] = table[fv * 256 + ov];
+            }
+        }
+        ++i;
+    }
+}
+
+const QImage* GlyphMasks::_picture(Mask& mask, Shade& shade) {
+    if (!mask.picture.isNull() && mask.picture_color == shade.color &&
+        mask.picture_outline == shade.outline)
+        return &mask.picture;
+    if (!mask.seen || mask.seen_color != shade.color || mask.seen_outline != shade.outline) {
+        mask.seen = true;
+        mask.seen_color = shade.color;
+        mask.seen_outline = shade.outline;
+        return nullptr;
+    }
+    const QRect ink = mask.ink;
+    if (mask.picture.size() != ink.size())
+        mask.picture = QImage(ink.size(), QImage::Format_ARGB32_Premultiplied);
+    const auto w = static_cast<size_t>(ink.width());
+    if (zeros_.size() < w) zeros_.resize(w, 0);
+    for (int y = 0; y < ink.height(); ++y) {
+        const uchar* f = mask.fill.constScanLine(ink.top() + y) + ink.left();
+        const uchar* o = mask.stroke.isNull()
+                             ? zeros_.data()
+                             : mask.stroke.constScanLine(ink.top() + y) + ink.left();
+        _shade_span(shade, f, o, ink.width(), reinterpret_cast<QRgb*>(mask.picture.scanLine(y)),
+                    true);
+    }
+    mask.picture_color = shade.color;
+    mask.picture_outline = shade.outline;
+    ++pictures_made_;
+    return &mask.picture;
+}
+
+void GlyphMasks::_draw(QImage& image, QRect part, size_t n, Shade& shade, bool clear) {
+    // The part is cut into cells at the edges of the glyphs' ink, so that in each cell the same
+    // glyphs reach every pixel. Where one glyph alone does, the pixels are its picture's; where
+    // several do, their coverages are laid over each other in the text's order and mapped to
+    // colours, as composing the whole text would.
+    reaching_.clear();
+    pictures_.clear();
+    xs_.assign({part.left(), part.right() + 1});
+    for (size_t i = 0; i < n; ++i) {
+        const QRect& ink = inks_[i];
+        if (!ink.intersects(part)) continue;
+        reaching_.push_back(i);
+        pictures_.push_back(_picture(*masks_[i], shade));
+        if (ink.left() > part.left()) xs_.push_back(ink.left());
+        if (ink.right() < part.right()) xs_.push_back(ink.right() + 1);
+    }
+    std::sort(xs_.begin(), xs_.end());
+    xs_.erase(std::unique(xs_.begin(), xs_.end()), xs_.end());
+    const size_t most = static_cast<size_t>(part.width());
+    if (fill_.size() < most) {
+        fill_.resize(most);
+        stroke_.resize(most);
+    }
+    if (zeros_.size() < most) zeros_.resize(most, 0);
+    for (size_t c = 0; c + 1 < xs_.size(); ++c) {
+        const int x0 = xs_[c], x1 = xs_[c + 1], w = x1 - x0;
+        column_.clear();
+        ys_.assign({part.top(), part.bottom() + 1});
+        for (size_t k = 0; k < reaching_.size(); ++k) {
+            const QRect& ink = inks_[reaching_[k]];
+            if (ink.left() > x0 || ink.right() < x1 - 1) continue;
+            column_.push_back(k);
+            if (ink.top() > part.top()) ys_.push_back(ink.top());
+            if (ink.bottom() < part.bottom()) ys_.push_back(ink.bottom() + 1);
+        }
+        std::sort(ys_.begin(), ys_.end());
+        ys_.erase(std::unique(ys_.begin(), ys_.end()), ys_.end());
+        for (size_t r = 0; r + 1 < ys_.size(); ++r) {
+            const int y0 = ys_[r], y1 = ys_[r + 1];
+            // The glyphs reaching this cell: the first, and whether there are others.
+            size_t first = SIZE_MAX, count = 0;
+            for (const size_t k : column_) {
+                const QRect& ink = inks_[reaching_[k]];
+                if (ink.top() > y0 || ink.bottom() < y1 - 1) continue;
+                if (count++ == 0) first = k;
+            }
+            for (int y = y0; y < y1; ++y) {
+                QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(y)) + x0;
+                if (count == 0) {
+                    if (clear) std::memset(out, 0, static_cast<size_t>(w) * sizeof(QRgb));
+                    continue;
+                }
+                if (count == 1 && pictures_[first] != nullptr) {
+                    const QRect& ink = inks_[reaching_[first]];
+                    const auto* from = reinterpret_cast<const QRgb*>(
+                                           pictures_[first]->constScanLine(y - ink.top())) +
+                                       (x0 - ink.left());
+                    std::memcpy(out, from, static_cast<size_t>(w) * sizeof(QRgb));
+                    continue;
+                }
+                const uint8_t* f = nullptr;
+                const uint8_t* o = nullptr;
+                size_t laid = 0;
+                for (size_t j = 0; j < column_.size() && laid < count; ++j) {
+                    const size_t i = reaching_[column_[j]];
+                    const QRect& ink = inks_[i];
+                    if (ink.top() > y0 || ink.bottom() < y1 - 1) continue;
+                    const Mask& m = *masks_[i];
+                    const QPoint at(x0 - boxes_[i].left(), y - boxes_[i].top());
+                    const uint8_t* mf = m.fill.constScanLine(at.y()) + at.x();
+                    const uint8_t* mo =
+                        m.stroke.isNull() ? zeros_.data() : m.stroke.constScanLine(at.y()) + at.x();
+                    if (laid++ == 0) {
+                        if (count == 1) {
+                            f = mf;
+                            o = mo;
+                            break;
+                        }
+                        std::memcpy(fill_.data(), mf, static_cast<size_t>(w));
+                        std::memcpy(stroke_.data(), mo, static_cast<size_t>(w));
+                        f = fill_.data();
+                        o = stroke_.data();
+                        continue;
+                    }
+                    for (int x = 0; x < w; ++x) {
+                        fill_[static_cast<size_t>(x)] = over(fill_[static_cast<size_t>(x)], mf[x]);
+                        stroke_[static_cast<size_t>(x)] =
+                            over(stroke_[static_cast<size_t>(x)], mo[x]);
+                    }
+                }
+                _shade_span(shade, f, o, w, out, clear);
+            }
+        }
+    }
+}
+
 bool GlyphMasks::compose(QImage& image, QPointF pen, const QFont& font, qreal dpr,
                          double outline_px, const QString& text, QColor color, QColor outline_color,
                          ComposedRun* run) {
@@ -228,87 +388,47 @@ bool GlyphMasks::compose(QImage& image, QPointF pen, const QFont& font, qreal dp
         x += advances_[i].x();
     }
     _load_paths(face, n);
+    inks_.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        const Mask& m = _mask(face, glyphs_[i], phases_[i]);
+        Mask& m = _mask(face, glyphs_[i], phases_[i]);
         masks_[i] = &m;
         boxes_[i] = m.fill.isNull() ? QRect() : QRect(placed_[i] + m.offset, m.fill.size());
+        inks_[i] = m.ink.translated(boxes_[i].topLeft());
         bounds |= boxes_[i];
     }
     const QRect area = image.rect();
     bounds &= area;
 
     // The part to draw: everything, or where this text and the last one in the image differ.
-    // Glyphs before the first that differs (in index, place or position within its pixel) cover
-    // the same pixels as before, and so does anything their neighbours' masks do not reach.
+    // Glyphs before the first that differs (in index, place or position within its pixel), and
+    // after the last, cover the same pixels as before, laid in the same order; so does anything
+    // the masks of the glyphs between do not reach.
     const quint64 ck = color.rgba64(), ok = outline_color.rgba64();
     QRect dirty;
-    size_t same = 0;
+    size_t same = 0, tail = 0, last = 0;
     if (run != nullptr) {
+        last = run->glyphs.size();
         if (run->face == face.serial && run->color == ck && run->outline == ok) {
-            const size_t m = std::min(n, run->glyphs.size());
+            const size_t m = std::min(n, last);
             while (same < m && run->glyphs[same] == glyphs_[same] &&
                    run->placed[same] == placed_[same] && run->phases[same] == phases_[same])
                 ++same;
+            while (tail < m - same && run->glyphs[last - 1 - tail] == glyphs_[n - 1 - tail] &&
+                   run->placed[last - 1 - tail] == placed_[n - 1 - tail] &&
+                   run->phases[last - 1 - tail] == phases_[n - 1 - tail])
+                ++tail;
         } else {
             dirty = run->drawn;
         }
-        for (size_t i = same; i < run->boxes.size(); ++i)
+        for (size_t i = same; i + tail < run->boxes.size(); ++i)
             dirty |= run->boxes[i];
         dirty |= run->unknown;
     }
-    for (size_t i = same; i < n; ++i)
+    for (size_t i = same; i + tail < n; ++i)
         dirty |= boxes_[i];
     dirty &= area;
 
-    if (!dirty.isEmpty()) {
-        const int w = dirty.width(), h = dirty.height();
-        const size_t cells = static_cast<size_t>(w) * static_cast<size_t>(h);
-        fill_.assign(cells, 0);
-        stroke_.assign(cells, 0);
-        const bool outlined = face.outline > 0;
-        for (size_t i = 0; i < n; ++i) {
-            if (!boxes_[i].intersects(dirty)) continue;
-            const Mask& m = *masks_[i];
-            const QPoint at = boxes_[i].topLeft() - dirty.topLeft();
-            lay(fill_, w, h, m.fill, at.x(), at.y());
-            if (outlined) lay(stroke_, w, h, m.stroke, at.x(), at.y());
-        }
-
-        // Each pair of coverages maps to one pixel through the colours' table. With a run the
-        // whole part is written, cleared where nothing covers it now.
-        Shade& shade = _shade(color, outline_color);
-        const QRgb* table = shade.table.get();
-        const bool clear = run != nullptr;
-        for (int y = 0; y < h; ++y) {
-            auto* out = reinterpret_cast<QRgb*>(image.scanLine(dirty.top() + y)) + dirty.left();
-            const uint8_t* f = fill_.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
-            const uint8_t* o = stroke_.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
-            int i = 0;
-            while (i < w) {
-                if (i + 8 <= w && zero8(f + i) && zero8(o + i)) {
-                    if (clear) std::memset(out + i, 0, 8 * sizeof(QRgb));
-                    i += 8;
-                    continue;
-                }
-                const int fv = f[i], ov = o[i];
-                if ((fv | ov) == 0) {
-                    if (clear) out[i] = 0;
-                } else {
-                    const auto row = static_cast<size_t>(fv);
-                    if (shade.ready[row]) {
-                        out[i] = table[fv * 256 + ov];
-                    } else if (++shade.misses[row] < ROW_AFTER) {
-                        // A colour seen once (a fading or blending one) is not worth a row.
-                        out[i] = shade_of(shade, fv, ov);
-                    } else {
-                        _fill_row(shade, fv);
-                        out[i] = table[fv * 256 + ov];
-                    }
-                }
-                ++i;
-            }
-        }
-    }
+    if (!dirty.isEmpty()) _draw(image, dirty, n, _shade(color, outline_color), run != nullptr);
 
     if (run != nullptr) {
         run->face = face.serial;
@@ -319,6 +439,9 @@ bool GlyphMasks::compose(QImage& image, QPointF pen, const QFont& font, qreal dp
         run->phases.assign(phases_.begin(), phases_.end());
         run->boxes.assign(boxes_.begin(), boxes_.end());
         run->drawn = bounds;
+        run->inked = QRect();
+        for (const QRect& ink : inks_)
+            run->inked |= ink;
         run->redrawn = dirty;
         run->unknown = QRect();
     }

@@ -33,6 +33,7 @@ struct ComposedRun {
     std::vector<int> phases;
     std::vector<QRect> boxes;  // each glyph's mask in the image; empty for a space
     QRect drawn;               // everything composed, within the image
+    QRect inked;               // the pixels the glyphs reach, even outside the image
     QRect redrawn;             // the part the last text wrote
     QRect unknown;             // pixels drawn by other means, to be cleared first
 
@@ -44,6 +45,7 @@ struct ComposedRun {
         phases.clear();
         boxes.clear();
         drawn = QRect();
+        inked = QRect();
         redrawn = QRect();
         unknown = area;
     }
@@ -69,12 +71,23 @@ class GlyphMasks {
     size_t faces() const { return faces_.size(); }
     // How many glyph masks have been rasterised (for tests).
     int masks_made() const { return masks_made_; }
+    // How many glyph pictures in a pair of colours have been made (for tests).
+    int pictures_made() const { return pictures_made_; }
 
   private:
     struct Mask {
         QImage fill;    // Alpha8 coverage of the glyph
         QImage stroke;  // Alpha8 coverage of its outline; null without one
         QPoint offset;  // top left from the pen's whole-pixel position
+        QRect ink;      // the part of the mask either coverage reaches; empty for a space
+        // The glyph alone in one pair of colours, over its ink: where no neighbour's ink reaches,
+        // a text shows exactly this, so a readout ticking over copies it instead of composing.
+        // Made the second time in a row the glyph is drawn in a pair, so that a fading text
+        // makes none.
+        QImage picture;
+        quint64 picture_color = 0, picture_outline = 0;
+        quint64 seen_color = 0, seen_outline = 0;
+        bool seen = false;
     };
     struct Face {
         QFont font;
@@ -104,23 +117,36 @@ class GlyphMasks {
     void _load_paths(Face& face, size_t count);
 
     Face& _face(const QFont& font, qreal dpr, double outline);
-    const Mask& _mask(Face& face, uint32_t glyph, int phase);
+    Mask& _mask(Face& face, uint32_t glyph, int phase);
     Shade& _shade(QColor color, QColor outline_color);
     static void _fill_row(Shade& shade, int fill);
+    // Maps w pairs of coverage to pixels; zero coverage writes a transparent pixel only if clear.
+    static void _shade_span(Shade& shade, const uint8_t* fill, const uint8_t* stroke, int w,
+                            QRgb* out, bool clear);
+    // The glyph's picture in the shade's colours, if it has one or is due one; else null.
+    const QImage* _picture(Mask& mask, Shade& shade);
+    // Writes the part of the image from the text's masks (masks_, boxes_, inks_ for n glyphs).
+    void _draw(QImage& image, QRect part, size_t n, Shade& shade, bool clear);
 
     std::vector<std::unique_ptr<Face>> faces_;  // most recently used last
     std::vector<Shade> shades_;                 // most recently used last
     uint64_t next_serial_ = 1;
     int masks_made_ = 0;
+    int pictures_made_ = 0;
     // Scratch kept between texts.
     std::vector<quint32> glyphs_;
     std::vector<QPointF> advances_;
     std::vector<QPoint> placed_;
     std::vector<int> phases_;
     std::vector<QRect> boxes_;
-    std::vector<const Mask*> masks_;
-    std::vector<uint8_t> fill_, stroke_;  // the coverage of the part being drawn
-    std::vector<quint32> missing_;        // glyphs whose outlines are to be loaded
+    std::vector<Mask*> masks_;
+    std::vector<QRect> inks_;                // each glyph's ink in the image
+    std::vector<size_t> reaching_, column_;  // glyphs whose ink reaches the part, a column
+    std::vector<const QImage*> pictures_;    // of the reaching glyphs, or null
+    std::vector<int> xs_, ys_;               // the edges the part is cut into cells at
+    std::vector<uint8_t> fill_, stroke_;     // the coverage of a row of a cell
+    std::vector<uint8_t> zeros_;             // for a glyph without an outline
+    std::vector<quint32> missing_;           // glyphs whose outlines are to be loaded
 };
 
 }  // namespace brassvale

@@ -28,12 +28,40 @@ void TextImage::render(const QString& text, QSizeF box_px, const TextLook& look,
     if (text.isEmpty()) {
         text_.clear();
         text_width_ = 0;
+        width_known_ = true;
         changed_ = before;
         return;
     }
     const QFontMetricsF metrics(look.font);
     const double outline = look.outline_px > 0 ? look.outline_px : 0;
     const double pad = outline / 2 + 2;
+    const double h = metrics.height() + 2 * pad;
+    const double baseline = h / 2 + (metrics.ascent() - metrics.descent()) / 2;
+    width_font_ = look.font;
+    QRectF redrawn_first;
+    // A left-aligned text sits at the same place whatever its width, which only tells whether
+    // the picture must grow: measuring a readout rewritten every frame costs more than composing
+    // it. Composed into the picture as it is, a text whose glyphs all fall inside it looks as
+    // it would in a picture grown for it.
+    if (!look.centered && !look.cut && look.glyphs != nullptr && was_shown &&
+        image_.devicePixelRatio() == dpr &&
+        image_.height() >= static_cast<int>(std::ceil(h * dpr))) {
+        const QPointF at(-pad, (box_px.height() - h) / 2);
+        if (at == offset_before &&
+            look.glyphs->compose(image_, QPointF(pad, baseline) * dpr, look.font, dpr,
+                                 outline * dpr, text, look.color, look.outline, &run_)) {
+            if (image_.rect().contains(run_.inked)) {
+                width_known_ = false;
+                offset_ = at;
+                drawn_ = run_.drawn;
+                changed_ = placed(run_.redrawn);
+                return;
+            }
+            // Glyphs beyond the picture: it is measured, and grown if the text needs it.
+            redrawn_first = placed(run_.redrawn);
+        }
+    }
+    width_known_ = true;
     const QString shown =
         look.cut ? metrics.elidedText(text, Qt::ElideRight, std::max(0.0, box_px.width() - 2 * pad))
                  : text;
@@ -41,7 +69,6 @@ void TextImage::render(const QString& text, QSizeF box_px, const TextLook& look,
 
     // The image holds the text and its outline, not the whole box: less to copy every frame.
     const double w = text_width_ + 2 * pad;
-    const double h = metrics.height() + 2 * pad;
     const QSize device(static_cast<int>(std::ceil(w * dpr)), static_cast<int>(std::ceil(h * dpr)));
     // The picture only ever grows, so a text rewritten every frame draws into the same memory;
     // whatever of it the text does not cover stays transparent.
@@ -60,7 +87,6 @@ void TextImage::render(const QString& text, QSizeF box_px, const TextLook& look,
 
     offset_ = QPointF(look.centered ? (box_px.width() - w) / 2 : -pad, (box_px.height() - h) / 2);
     const double x = pad;
-    const double baseline = h / 2 + (metrics.ascent() - metrics.descent()) / 2;
 
     // The pen starts at the same place in the picture for every text, so a new text composed
     // from glyph masks redraws only where it differs from the last.
@@ -69,8 +95,9 @@ void TextImage::render(const QString& text, QSizeF box_px, const TextLook& look,
                              shown, look.color, look.outline, &run_)) {
         drawn_ = run_.drawn;
         // Where the picture stayed in place, only what the glyph masks redrew changed.
-        changed_ = was_shown && !regrown && offset_ == offset_before ? placed(run_.redrawn)
-                                                                     : before | on_screen();
+        changed_ = was_shown && !regrown && offset_ == offset_before
+                       ? placed(run_.redrawn) | redrawn_first
+                       : before | on_screen();
         return;
     }
     image_.fill(Qt::transparent);
@@ -97,9 +124,18 @@ void TextImage::draw(QPainter& painter, QPointF top_left) const {
                       QRectF(drawn_));
 }
 
+double TextImage::text_width() const {
+    if (!width_known_) {
+        text_width_ = QFontMetricsF(width_font_).horizontalAdvance(text_);
+        width_known_ = true;
+    }
+    return text_width_;
+}
+
 void TextImage::clear() {
     text_.clear();
     text_width_ = 0;
+    width_known_ = true;
 }
 
 }  // namespace brassvale

@@ -44,7 +44,7 @@ class TextImage {
     const QString& text() const { return text_; }
     QColor color() const { return color_; }
     // Width in pixels of the text itself, without the outline.
-    double text_width() const { return text_width_; }
+    double text_width() const;
     // The part of the box (pixels) where the last render may have changed what draw() shows.
     QRectF changed() const { return changed_; }
 
@@ -60,7 +60,10 @@ class TextImage {
     QRectF changed_;
     QString text_;
     QColor color_;
-    double text_width_ = 0;
+    // Measured when asked for, for a text composed without it.
+    mutable double text_width_ = 0;
+    mutable bool width_known_ = true;
+    QFont width_font_;
 };
 
 }  // namespace brassvale

@@ -242,6 +242,68 @@ TEST_F(GlyphMasksTest, AReadoutRewrittenInPlaceMatchesTheTextComposedPlainly) {
     }
 }
 
+TEST_F(GlyphMasksTest, ATextChangedInPlaceEqualsTheTextComposedAfresh) {
+    // A gold readout's texts, changing in one, several or all characters, growing and
+    // shrinking, with outlines wide enough to overlap the neighbours' and kerned pairs. Each
+    // text comes back, so that later passes copy the glyphs' kept pictures where they stand
+    // alone and compose only where neighbours' outlines overlap.
+    const QPointF pen(5.5, 48);
+    const QColor gold(255, 208, 64), outline(20, 10, 5, 230);
+    const char* texts[] = {"3.64K",    "3.65K",   "3.75K",   "4.00K",     "9.99K",     "10.0K",
+                           "10.1K",    "999",     "1.00M",   "8",         "88,888",    "AVAWA 7",
+                           "AVAWA 77", "WAVA 77", "7 AVAWA", "1,234,567", "7,654,321", "3.64K"};
+    for (const double width : {4.8, 6.0}) {
+        GlyphMasks masks;
+        QImage image(420, 70, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        ComposedRun run;
+        for (int pass = 0; pass < 3; ++pass) {
+            for (const char* t : texts) {
+                const QString text = QString::fromLatin1(t);
+                ASSERT_TRUE(masks.compose(image, pen, font, 1, width, text, gold, outline, &run));
+                // The same masks composing the text alone into a transparent image. (Other
+                // masks may load a glyph's outline a hair apart, with other glyphs.) The first
+                // pass composes in place from coverage and afresh from the pictures it is due.
+                QImage fresh(image.size(), QImage::Format_ARGB32_Premultiplied);
+                fresh.fill(Qt::transparent);
+                ASSERT_TRUE(masks.compose(fresh, pen, font, 1, width, text, gold, outline));
+                EXPECT_EQ(image, fresh) << t << " outline " << width << " pass " << pass;
+            }
+        }
+        EXPECT_GT(masks.pictures_made(), 0);
+    }
+}
+
+TEST_F(GlyphMasksTest, AReadoutTickingOverRedrawsOnlyTheChangedDigit) {
+    QImage image(360, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    ComposedRun run;
+    const QPointF pen(6, 42);
+    ASSERT_TRUE(glyphs.compose(image, pen, font, 1, 4.8, QStringLiteral("12,345K"), Qt::white,
+                               Qt::black, &run));
+    const std::vector<QRect> before = run.boxes;
+    ASSERT_TRUE(glyphs.compose(image, pen, font, 1, 4.8, QStringLiteral("12,346K"), Qt::white,
+                               Qt::black, &run));
+    ASSERT_EQ(run.boxes.size(), before.size());
+    // The digits keep their places, so the "K" after the changed one is not drawn again.
+    ASSERT_EQ(run.boxes.back(), before.back());
+    EXPECT_EQ(run.redrawn, run.boxes[5] | before[5]);
+}
+
+TEST_F(GlyphMasksTest, ATextOfChangingColourKeepsNoPictures) {
+    // A fading text is drawn in a new colour each time: its glyphs are composed, not pictured.
+    QImage image(360, 60, QImage::Format_ARGB32_Premultiplied);
+    for (int a = 255; a > 100; a -= 5) {
+        image.fill(Qt::transparent);
+        const QColor fading(255, 208, 64, a);
+        ASSERT_TRUE(glyphs.compose(image, QPointF(6, 42), font, 1, 4.8, QStringLiteral("+1.25M"),
+                                   fading, QColor(20, 10, 5, a)));
+        EXPECT_EQ(image, composed_plainly(image.size(), QPointF(6, 42), font, 4.8,
+                                          QStringLiteral("+1.25M"), fading, QColor(20, 10, 5, a)));
+    }
+    EXPECT_EQ(glyphs.pictures_made(), 0);
+}
+
 TEST_F(GlyphMasksTest, AGlyphIsRasterisedOncePerPositionWithinItsPixel) {
     QImage image(360, 60, QImage::Format_ARGB32_Premultiplied);
     ComposedRun run;
