@@ -142,6 +142,14 @@ struct RingCanvas::Row {
     QRgb* also = nullptr;  // the mirror's pixel for the row's first, or null
 };
 
+struct RingCanvas::Band {
+    int w = 0, h = 0;
+    qsizetype stride = 0, also_stride = 0;  // in pixels
+    QRgb* out = nullptr;
+    const QRgb *under = nullptr, *kept = nullptr, *top = nullptr;
+    QRgb* also = nullptr;  // the mirror's pixel for the canvas's top left, or null
+};
+
 namespace {
 
 // A pixel as the ring's ink over the backdrop and the pictures over both show it.
@@ -155,9 +163,9 @@ inline QRgb ring_pixel(QRgb ink, const QRgb* under, const QRgb* kept, const QRgb
 
 }  // namespace
 
-template <bool Cover>
-void RingCanvas::paint_quads(const std::array<Row, 2>& rows, const float* d, int i, int last) {
-    const int w = image_.width();
+template <bool Cover, bool Also>
+[[gnu::always_inline]] inline void RingCanvas::paint_quads(const std::array<Row, 2>& rows,
+                                                           const float* d, int i, int last, int w) {
     const QRgb* shade = shade_.data();
     const float fr = ring_fr_, edge = ring_edge_;
     const auto ink_at = [&](int k) {
@@ -174,7 +182,7 @@ void RingCanvas::paint_quads(const std::array<Row, 2>& rows, const float* d, int
                     if (x < 0 || x >= w) continue;
                     const QRgb px = ring_pixel<Cover>(ink, row.under, row.kept, row.top, x);
                     row.out[x] = px;
-                    if (row.also != nullptr) row.also[x] = px;
+                    if constexpr (Also) row.also[x] = px;
                 }
             }
         }
@@ -184,6 +192,11 @@ void RingCanvas::paint_quads(const std::array<Row, 2>& rows, const float* d, int
     const __m128 sign = _mm_set1_ps(-0.0f), zero4 = _mm_setzero_ps(), one4 = _mm_set1_ps(1);
     const __m128 full = _mm_set1_ps(255), half = _mm_set1_ps(0.5f);
     const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_set1_epi32(255);
+    const auto store = [](const Row& row, int x, __m128i px) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row.out + x), px);
+        if constexpr (Also) _mm_storeu_si128(reinterpret_cast<__m128i*>(row.also + x), px);
+    };
     // Four columns at a time; the last four end at the run's end, and may go over pixels
     // already done, which come out the same. Each four serve four places: right of the centre
     // and, in reverse, left of it, in both rows.
@@ -200,13 +213,9 @@ void RingCanvas::paint_quads(const std::array<Row, 2>& rows, const float* d, int
                 // No ink: the pixels show what they do with no ring.
                 for (const Row& row : rows) {
                     if (row.out == nullptr) continue;
-                    for (const int x : {right, left}) {
-                        const __m128i px =
-                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.kept + x));
-                        _mm_storeu_si128(reinterpret_cast<__m128i*>(row.out + x), px);
-                        if (row.also != nullptr)
-                            _mm_storeu_si128(reinterpret_cast<__m128i*>(row.also + x), px);
-                    }
+                    for (const int x : {right, left})
+                        store(row, x,
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.kept + x)));
                 }
             } else {
                 alignas(16) std::array<int32_t, 4> ks{};
@@ -217,14 +226,13 @@ void RingCanvas::paint_quads(const std::array<Row, 2>& rows, const float* d, int
                                   static_cast<int>(shade[ks[1]]), static_cast<int>(shade[ks[0]]));
                 ink[1] = _mm_shuffle_epi32(ink[0], _MM_SHUFFLE(0, 1, 2, 3));
                 // Each pixel's keep, 255 less its ink's alpha, in all four 16-bit lanes of its
-                // channels, from the table beside the shades.
-                const auto keep = [&](size_t n) {
-                    return static_cast<long long>(keep_[static_cast<size_t>(ks[n])]);
-                };
-                const __m128i low[2] = {_mm_set_epi64x(keep(1), keep(0)),
-                                        _mm_set_epi64x(keep(2), keep(3))};
-                const __m128i high[2] = {_mm_set_epi64x(keep(3), keep(2)),
-                                         _mm_set_epi64x(keep(0), keep(1))};
+                // channels; the reversed four take the same halves swapped.
+                const __m128i keep = _mm_sub_epi32(opaque, _mm_srli_epi32(ink[0], 24));
+                const __m128i both = _mm_or_si128(keep, _mm_slli_epi32(keep, 16));
+                const __m128i low0 = _mm_unpacklo_epi32(both, both);
+                const __m128i high0 = _mm_unpackhi_epi32(both, both);
+                const __m128i low[2] = {low0, _mm_shuffle_epi32(high0, _MM_SHUFFLE(1, 0, 3, 2))};
+                const __m128i high[2] = {high0, _mm_shuffle_epi32(low0, _MM_SHUFFLE(1, 0, 3, 2))};
                 for (const Row& row : rows) {
                     if (row.out == nullptr) continue;
                     for (size_t s = 0; s < 2; ++s) {
@@ -245,9 +253,7 @@ void RingCanvas::paint_quads(const std::array<Row, 2>& rows, const float* d, int
                                                   _mm_andnot_si128(none, over_pairs(t, px)));
                             }
                         }
-                        _mm_storeu_si128(reinterpret_cast<__m128i*>(row.out + x), px);
-                        if (row.also != nullptr)
-                            _mm_storeu_si128(reinterpret_cast<__m128i*>(row.also + x), px);
+                        store(row, x, px);
                     }
                 }
             }
@@ -262,27 +268,40 @@ void RingCanvas::paint_quads(const std::array<Row, 2>& rows, const float* d, int
 void RingCanvas::paint_band(float from, float to) {
     const int w = image_.width(), h = image_.height();
     if (w <= 0 || h <= 0 || !(to > 0) || distance_.empty()) return;
-    const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-    auto* out = reinterpret_cast<QRgb*>(image_.bits());
-    const auto* under = reinterpret_cast<const QRgb*>(backdrop_->constBits());
-    const auto* kept = covered_ ? reinterpret_cast<const QRgb*>(composed_.constBits()) : under;
-    const auto* top = covered_ ? reinterpret_cast<const QRgb*>(top_.constBits()) : nullptr;
-    QRgb* also = nullptr;
-    qsizetype also_stride = 0;
+    Band band;
+    band.w = w;
+    band.h = h;
+    band.stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    band.out = reinterpret_cast<QRgb*>(image_.bits());
+    band.under = reinterpret_cast<const QRgb*>(backdrop_->constBits());
+    band.kept = covered_ ? reinterpret_cast<const QRgb*>(composed_.constBits()) : band.under;
+    band.top = covered_ ? reinterpret_cast<const QRgb*>(top_.constBits()) : nullptr;
     if (mirror_ != nullptr) {
-        also_stride = mirror_->stride / static_cast<qsizetype>(sizeof(QRgb));
-        also = reinterpret_cast<QRgb*>(mirror_->bits) + mirror_->at.y() * also_stride +
-               mirror_->at.x();
+        band.also_stride = mirror_->stride / static_cast<qsizetype>(sizeof(QRgb));
+        band.also = reinterpret_cast<QRgb*>(mirror_->bits) + mirror_->at.y() * band.also_stride +
+                    mirror_->at.x();
     }
+    // Each way of laying it has its own loop over the rows, with nothing decided per row.
+    if (covered_)
+        band.also == nullptr ? paint_rows<true, false>(band, from, to)
+                             : paint_rows<true, true>(band, from, to);
+    else
+        band.also == nullptr ? paint_rows<false, false>(band, from, to)
+                             : paint_rows<false, true>(band, from, to);
+}
+
+template <bool Cover, bool Also>
+void RingCanvas::paint_rows(const Band& band, float from, float to) {
+    const int h = band.h;
     const auto row_at = [&](int y) {
         Row row;
         if (y < 0 || y >= h) return row;
-        const qsizetype at = y * stride;
-        row.out = out + at;
-        row.under = under + at;
-        row.kept = kept + at;
-        row.top = top == nullptr ? nullptr : top + at;
-        row.also = also == nullptr ? nullptr : also + y * also_stride;
+        const qsizetype at = y * band.stride;
+        row.out = band.out + at;
+        row.under = band.under + at;
+        row.kept = band.kept + at;
+        if constexpr (Cover) row.top = band.top + at;
+        if constexpr (Also) row.also = band.also + y * band.also_stride;
         return row;
     };
     const int rows = std::min(table_rows_, static_cast<int>(std::ceil(to)) + 1);
@@ -294,17 +313,19 @@ void RingCanvas::paint_band(float from, float to) {
         if (both[0].out == nullptr && both[1].out == nullptr) continue;
         // The columns i from the centre's whose distance lies in [from, to]: pixel i's centre
         // lies i + 0.5 across. (Those within a 500th of a pixel of either edge get no ink.)
-        const int last =
-            std::min(table_columns_ - 4, static_cast<int>(std::sqrt(to2 - dy2) - 0.5f) + 1);
-        const int first =
-            from > dy ? std::max(0, static_cast<int>(std::sqrt(from2 - dy2) - 0.5f)) : 0;
-        if (first > last) continue;
+        int last = std::min(table_columns_ - 4, static_cast<int>(std::sqrt(to2 - dy2) - 0.5f) + 1);
+        int first = from > dy ? std::max(0, static_cast<int>(std::sqrt(from2 - dy2) - 0.5f)) : 0;
         const float* d =
             distance_.data() + static_cast<size_t>(j) * static_cast<size_t>(table_columns_);
-        if (covered_)
-            paint_quads<true>(both, d, first, last);
-        else
-            paint_quads<false>(both, d, first, last);
+        // Worked out with room for rounding; the table itself then says where the band ends: a
+        // pixel at or past either edge gets no ink from either ring, and shows what it does
+        // already.
+        while (last >= first && !(d[last] < to))
+            --last;
+        while (first <= last && !(d[first] > from))
+            ++first;
+        if (first > last) continue;
+        paint_quads<Cover, Also>(both, d, first, last, band.w);
     }
 }
 
@@ -355,9 +376,6 @@ void RingCanvas::render(QPointF center, double radius, double width, QColor colo
         shade[static_cast<size_t>(c)] =
             qRgba(static_cast<int>(pr * k + 0.5f), static_cast<int>(pg * k + 0.5f),
                   static_cast<int>(pb * k + 0.5f), static_cast<int>(a * k + 0.5f));
-        keep_[static_cast<size_t>(c)] =
-            static_cast<uint64_t>(255 - qAlpha(shade[static_cast<size_t>(c)])) *
-            0x0001000100010001ULL;
     }
 
     // Every pixel of the last ring and of the new one is visited once, showing the new ring:

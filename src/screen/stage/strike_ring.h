@@ -106,8 +106,14 @@ class RingCanvas {
     // Columns i to last of a row below the centre and of its mirror above it, right of the
     // centre's column and mirrored left of it; d is the row of the distance table.
     struct Row;
-    template <bool Cover>
-    void paint_quads(const std::array<Row, 2>& rows, const float* d, int i, int last);
+    // w is the canvas's width.
+    template <bool Cover, bool Also>
+    void paint_quads(const std::array<Row, 2>& rows, const float* d, int i, int last, int w);
+    // The canvas's rows, with the pictures' (Cover) and into the mirror too (Also): where the
+    // pixels of the canvas, the backdrop, the pictures and the mirror lie.
+    struct Band;
+    template <bool Cover, bool Also>
+    void paint_rows(const Band& band, float from, float to);
     // Lays the ring as last laid again, after part of the canvas was put back under it.
     void lay_again();
     // The pictures' part of the canvas composed again within area: the backdrop with them on,
@@ -137,9 +143,6 @@ class RingCanvas {
     bool ring_ = false;
     float ring_from_ = 0, ring_to_ = 0;
     std::array<QRgb, 256> shade_{};
-    // For each shade, 255 less its alpha in each of four 16-bit lanes: what laying it keeps of
-    // each channel under it.
-    std::array<uint64_t, 256> keep_{};
     float ring_fr_ = 0, ring_edge_ = 0;
     const Mirror* mirror_ = nullptr;  // during render only
 
