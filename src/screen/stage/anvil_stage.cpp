@@ -96,8 +96,7 @@ void AnvilStage::apply_units() {
     combo_heat_shown_ = -1;
     hot_secs_shown_ = -1;
     _render_goal();
-    ++other_asks_;
-    update();
+    _ask_repaint();
 }
 
 void AnvilStage::set_fill_height(bool fill) {
@@ -251,9 +250,18 @@ void AnvilStage::_request_repaint() {
     ring_asked_ = _ring_moved(ring_shown_, ring_shown_w_);
     update(ring_asked_);
     if (rim) {
-        ++other_asks_;
-        update(_band_region(RING_R, std::max(ring_band_, rim_painted_band_) + 2));
+        _ask_repaint(_band_region(RING_R, std::max(ring_band_, rim_painted_band_) + 2));
     }
+}
+
+void AnvilStage::_ask_repaint() {
+    ++other_asks_;
+    update();
+}
+
+void AnvilStage::_ask_repaint(const QRegion& area) {
+    ++other_asks_;
+    update(area);
 }
 
 void AnvilStage::_update_combo(double heat) {
@@ -351,15 +359,11 @@ void AnvilStage::_update_goal() {
         goal_progress_ = std::clamp(g.progress, 0.0, 1.0);
     }
     // The goal line is a picture of its own along the stage's foot: only that strip is painted.
-    if (goal_progress_ != goal_progress_painted_) {
-        ++other_asks_;
-        update(_goal_bounds());
-    }
+    if (goal_progress_ != goal_progress_painted_) _ask_repaint(_goal_bounds());
     if (text == goal_source_) return;
     goal_source_ = std::move(text);
     _render_goal();
-    ++other_asks_;
-    update(_goal_bounds());
+    _ask_repaint(_goal_bounds());
 }
 
 TextLook AnvilStage::_goal_look() {
@@ -402,8 +406,7 @@ void AnvilStage::_update_hammer_sprite() {
     if (icon == hammer_icon_ && art_dpr_ != 0) return;
     hammer_icon_ = icon;
     _prepare_hammer();
-    ++other_asks_;
-    update();
+    _ask_repaint();
 }
 
 // ---- presses --------------------------------------------------------------------------------

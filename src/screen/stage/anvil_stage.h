@@ -454,6 +454,10 @@ class AnvilStage : public QWidget {
     // since the last paint into the window.
     QRegion ring_asked_;
     int other_asks_ = 1;
+    // Every repaint the stage asks for besides the ring's own goes through these, so that the
+    // next paint knows it must not take the ring-alone path.
+    void _ask_repaint();
+    void _ask_repaint(const QRegion& area);
     bool canvas_ready_ = false;  // the canvas holds this paint's backdrop
 
     // Combo and Hot Iron readouts; their images are drawn again only when their texts change.

@@ -45,10 +45,7 @@ bool AnvilStage::_show_pieces() {
     // Asks for a repaint of r unless the whole stage is painted anyway.
     bool all = paint_all_;
     const auto ask = [&](QRect r) {
-        if (!all && !r.isEmpty()) {
-            ++other_asks_;
-            update(r);
-        }
+        if (!all && !r.isEmpty()) _ask_repaint(r);
     };
 
     // The glow: a change of the pixel it lays paints everything again. It is shown in steps of
@@ -61,10 +58,7 @@ bool AnvilStage::_show_pieces() {
     if (pixel != s.glow_pixel) all = true;
     s.glow = color;
     s.glow_pixel = pixel;
-    if (all) {
-        ++other_asks_;
-        update();
-    }
+    if (all) _ask_repaint();
     paint_all_ = false;
 
     const QPointF live = anvil_scale_->value();
