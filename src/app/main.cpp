@@ -21,6 +21,7 @@
 #include "platform/desktop_identity.h"
 #include "platform/display_check.h"
 #include "platform/font_configuration.h"
+#include "platform/frame_animation_driver.h"
 #include "platform/frame_loop.h"
 #include "platform/lifecycle.h"
 #include "platform/qt_host.h"
@@ -126,7 +127,11 @@ int main(int argc, char** argv) {
 #endif
 
     FrameLoop loop;
+    // The screen's animations step with its frames, just before it reads them.
+    FrameAnimationDriver animations;
+    animations.install();
     loop.add_step([&game](double d) { game.tick(d); });
+    loop.add_step([&animations](double d) { animations.on_frame(d); }, FrameLoop::When::Visible);
     loop.add_step([&main](double d) { main.tick(d); }, FrameLoop::When::Visible);
 
     new SafeAreaFeed(main, [&main](QRect safe) { main.set_safe_area(safe); });
