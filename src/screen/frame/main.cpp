@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QSequentialAnimationGroup>
@@ -16,6 +17,7 @@
 #include "screen/art/art_resources.h"
 #include "screen/frame/press_guard.h"
 #include "screen/stage/anvil_stage.h"
+#include "screen/widgets/paint_bands.h"
 #include "sfx/sfx.h"
 
 namespace brassvale {
@@ -274,7 +276,7 @@ void Main::_apply_units() {
     _compute_safe_area();
 }
 
-void Main::paintEvent(QPaintEvent*) {
+void Main::paintEvent(QPaintEvent* e) {
     if (!_painted) {
         _painted = true;
         // Queued: the first frame reaches the screen before the rest of the list is built.
@@ -286,10 +288,10 @@ void Main::paintEvent(QPaintEvent*) {
             });
     }
     QPainter p(this);
-    paint_background(p);
+    paint_background(p, e->region());
 }
 
-void Main::paint_background(QPainter& p) {
+void Main::paint_background(QPainter& p, const QRegion& area) {
     // The background covers the window, keeping its aspect, centred. Read once per size,
     // straight at that size: the full picture is never held.
     const qreal dpr = devicePixelRatioF();
@@ -299,12 +301,20 @@ void Main::paint_background(QPainter& p) {
         _bg_scaled = _icons.covering("bg_forge", want);
         _bg_scaled.setDevicePixelRatio(dpr);
     }
-    if (_bg_scaled.isNull()) {
-        p.fillRect(rect(), qcolor(C_BG));
-        return;
-    }
     const QSizeF s = _bg_scaled.deviceIndependentSize();
-    p.drawPixmap(QPointF((width() - s.width()) / 2, (height() - s.height()) / 2), _bg_scaled);
+    const QPointF at((width() - s.width()) / 2, (height() - s.height()) / 2);
+    p.save();
+    paint_in_bands(area, dpr, [&](QRect band) {
+        if (_bg_scaled.isNull()) {
+            p.fillRect(band, qcolor(C_BG));
+        } else {
+            // Clipped rather than cut from the picture, so that every pixel comes out as a
+            // paint of the whole picture makes it.
+            p.setClipRect(band);
+            p.drawPixmap(at, _bg_scaled);
+        }
+    });
+    p.restore();
 }
 
 bool Main::eventFilter(QObject* watched, QEvent* e) {

@@ -138,7 +138,7 @@ class Main : public QWidget, public WindowBackground {
     // The pieces that tests and the platform look at.
     AnvilStage* stage() const { return _stage; }
     // The forge's picture behind everything, which the stage has painted behind itself too.
-    void paint_background(QPainter& p) override;
+    void paint_background(QPainter& p, const QRegion& area) override;
     QWidget* overlay() const { return _overlay; }
     DimLayer* dim_layer() const { return _dim; }
     Panel* dialog_panel() const { return _dialog; }

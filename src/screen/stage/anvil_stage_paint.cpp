@@ -264,7 +264,7 @@ const QImage* AnvilStage::_prepare_backdrop() {
             QPainter p(&b.image);
             p.translate(-place.topLeft());
             p.setClipRect(place);
-            background->paint_background(p);
+            background->paint_background(p, QRegion(place));
         } else {
             w->render(&b.image, QPoint(), QRegion(place), QWidget::DrawWindowBackground);
         }

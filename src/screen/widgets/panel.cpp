@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <cmath>
 
+#include "screen/widgets/paint_bands.h"
+
 namespace brassvale {
 
 Panel::Panel(const LayoutUnits& units, Look look, QWidget* parent)
@@ -43,7 +45,8 @@ void Panel::paintEvent(QPaintEvent* e) {
     const QRect part = e->region().boundingRect();
     const qreal dpr = devicePixelRatioF();
     if (scale_ == 1 && dpr == std::floor(dpr) && inside_fill(rect(), *look_, units_, part)) {
-        p.fillRect(part, qcolor(look_->fill));
+        const QColor fill = qcolor(look_->fill);
+        paint_in_bands(e->region(), dpr, [&](QRect band) { p.fillRect(band, fill); });
         return;
     }
     if (scale_ != 1) {

@@ -4,13 +4,14 @@
 // rendering of the window would first lay out and resize every hidden widget in it.
 
 class QPainter;
+class QRegion;
 
 namespace brassvale {
 
 class WindowBackground {
   public:
-    // Paints the window's background, in the window's own coordinates.
-    virtual void paint_background(QPainter& p) = 0;
+    // Paints the window's background within area, in the window's own coordinates.
+    virtual void paint_background(QPainter& p, const QRegion& area) = 0;
 
   protected:
     ~WindowBackground() = default;

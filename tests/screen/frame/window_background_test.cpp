@@ -29,7 +29,7 @@ TEST_F(WindowBackgroundTest, PaintedDirectlyItIsWhatTheToolkitRendersThere) {
             QPainter p(&image);
             p.translate(-place.topLeft());
             p.setClipRect(place);
-            m.paint_background(p);
+            m.paint_background(p, QRegion(place));
         });
         const QImage rendered = behind(place, [&](QImage& image) {
             m.render(&image, QPoint(), QRegion(place), QWidget::DrawWindowBackground);

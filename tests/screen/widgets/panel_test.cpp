@@ -64,6 +64,28 @@ TEST(PanelTest, APartRepaintedLooksAsInTheWholePanel) {
     }
 }
 
+TEST(PanelTest, ATallRepaintOfSeveralPartsLooksAsInTheWholePanel) {
+    // Parts taller than one band of the fill, apart from each other: lines of text changing down
+    // a long card.
+    load_art_resources();
+    LayoutUnits units;
+    units.set_window_height(960);
+    Panel panel(units,
+                std::make_shared<const PanelLook>(PanelLook{C_PANEL, 14, std::nullopt, 0, 14, 10}));
+    panel.resize(300, 420);
+    const QImage whole = painted(panel, QRect());
+    const QRegion parts =
+        QRegion(40, 30, 200, 250) | QRegion(60, 300, 100, 70) | QRegion(200, 310, 60, 20);
+    QImage image = backdrop(panel.size());
+    panel.render(&image, parts.boundingRect().topLeft(), parts, QWidget::RenderFlags());
+    const QImage base = backdrop(panel.size());
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ASSERT_EQ(image.pixel(x, y),
+                      parts.contains(QPoint(x, y)) ? whole.pixel(x, y) : base.pixel(x, y))
+                << x << "," << y;
+}
+
 TEST(PanelTest, OnlyAPartClearOfCornersAndBorderCountsAsInsideTheFill) {
     LayoutUnits units;
     units.set_window_height(960);
