@@ -281,9 +281,15 @@ class AnvilStage : public QWidget {
         QRect target_rect;
         QPoint offset;   // the stage's top left in the target
         QRect to_paint;  // about what the window asked for, in the target; null for all
+        const QPaintDevice* device = nullptr;  // the target's
         bool copy(QRect area) const;
     };
+    // Onto the device p paints on; or, before any painter, onto the one this paint event
+    // goes to (the window's buffer, or the image a grab renders into).
     CanvasCopy _canvas_copy(QPainter& p) const;
+    CanvasCopy _canvas_copy() const;
+    CanvasCopy _canvas_copy(QPaintDevice* device, const QPaintEngine* engine,
+                            const QTransform& t) const;
     // Brings the ring's canvas to the backdrop and the still pieces as they are, once per
     // paint, before the ring is laid.
     void _prepare_canvas(const QImage* backdrop);

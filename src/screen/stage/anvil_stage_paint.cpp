@@ -299,19 +299,14 @@ void AnvilStage::paintEvent(QPaintEvent* event) {
     const double ring_was_w = ring_shown_w_;
     _prepare_canvas(_prepare_backdrop());
     covers_ = Covers{_anvil_covers(), _hammer_covers(), _goal_bounds()};
-    QPainter p(this);
-    // Smooth resampling only where a picture is scaled or turned: for a plain copy the hint
-    // would send the raster engine down its slower, allocating path.
-    p.setRenderHint(QPainter::Antialiasing);
-    // A widget's painter draws only inside the widget: everything stays on the stage.
     const QRegion& region = event->region();
     // Where the canvas alone is shown (a quiet frame, most of all), its pixels are copied
     // straight into the window's buffer, as the painter's own copy would put them there.
-    CanvasCopy copy = _canvas_copy(p);
+    CanvasCopy copy = _canvas_copy();
     // Into the window's own buffer, which keeps what the last paints left in it.
     QBackingStore* store = window()->backingStore();
-    const bool into_window = copy.target != nullptr && store != nullptr &&
-                             p.paintEngine()->paintDevice() == store->paintDevice();
+    const bool into_window =
+        copy.target != nullptr && store != nullptr && copy.device == store->paintDevice();
     const bool alone = into_window && _ring_alone(region, copy);
     const RingCanvas::Mirror mirror{copy.target, copy.target_stride, copy.offset};
     _render_ring(alone ? &mirror : nullptr);
@@ -320,11 +315,17 @@ void AnvilStage::paintEvent(QPaintEvent* event) {
     if (into_window) other_asks_ = 0;
     if (alone) {
         // The ring's pixels went into the window's buffer as they were laid: the rest of the
-        // region shows the canvas there already.
+        // region shows the canvas there already, and no painter is needed at all (starting
+        // one sets up its clip from the whole region, about a fifth of such a frame).
         canvas_copies_ += region.rectCount();
         ++rings_into_window_;
         return;
     }
+    QPainter p(this);
+    // Smooth resampling only where a picture is scaled or turned: for a plain copy the hint
+    // would send the raster engine down its slower, allocating path.
+    p.setRenderHint(QPainter::Antialiasing);
+    // A widget's painter draws only inside the widget: everything stays on the stage.
     // Laying the ring and the glow may have moved the pictures' pixels.
     copy = _canvas_copy(p);
     if (region.rectCount() <= 1) {
@@ -359,16 +360,32 @@ bool AnvilStage::_canvas_alone(QRect area) const {
 }
 
 AnvilStage::CanvasCopy AnvilStage::_canvas_copy(QPainter& p) const {
+    QPaintEngine* engine = p.paintEngine();
+    return _canvas_copy(engine != nullptr ? engine->paintDevice() : nullptr, engine,
+                        p.deviceTransform());
+}
+
+AnvilStage::CanvasCopy AnvilStage::_canvas_copy() const {
+    // During a paint event the toolkit sends this widget's painting to the device it paints,
+    // with the widget's top left at minus the offset, and has set the engine's clip to the
+    // event's region. One to one only: scaled, a painter copies.
+    QPoint offset;
+    QPaintDevice* device = redirected(&offset);
+    if (device == nullptr || devicePixelRatioF() != 1) return {};
+    return _canvas_copy(device, device->paintEngine(),
+                        QTransform::fromTranslate(-offset.x(), -offset.y()));
+}
+
+AnvilStage::CanvasCopy AnvilStage::_canvas_copy(QPaintDevice* device, const QPaintEngine* engine,
+                                                const QTransform& t) const {
     // Only an opaque canvas, copied one to one onto the raster engine's image of the window.
     const QImage& canvas =
         glow_layer_.holds(shown_.glow_pixel) ? glow_layer_.image() : ring_canvas_.image();
-    QPaintEngine* engine = p.paintEngine();
     if (canvas.isNull() || canvas.format() != QImage::Format_RGB32 || engine == nullptr ||
-        engine->type() != QPaintEngine::Raster || engine->paintDevice() == nullptr ||
-        engine->paintDevice()->devType() != QInternal::Image)
+        engine->type() != QPaintEngine::Raster || device == nullptr ||
+        device->devType() != QInternal::Image)
         return {};
-    auto* target = static_cast<QImage*>(engine->paintDevice());
-    const QTransform t = p.deviceTransform();
+    auto* target = static_cast<QImage*>(device);
     if (t.type() > QTransform::TxTranslate || t.dx() != std::round(t.dx()) ||
         t.dy() != std::round(t.dy()) || canvas.devicePixelRatio() != 1 ||
         (target->format() != QImage::Format_RGB32 &&
@@ -382,7 +399,8 @@ AnvilStage::CanvasCopy AnvilStage::_canvas_copy(QPainter& p) const {
             target->bytesPerLine(),
             target->rect(),
             QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy())),
-            engine->systemClip().boundingRect()};
+            engine->systemClip().boundingRect(),
+            device};
 }
 
 bool AnvilStage::CanvasCopy::copy(QRect area) const {
