@@ -141,7 +141,9 @@ TextLook AnvilStage::_outlined(int size, Rgba color, double outline) {
 // ---- per frame ------------------------------------------------------------------------------
 
 void AnvilStage::tick(double delta) {
-    _refresh_dpr();
+    // The pixel ratio as the last paint or a move to another screen found it: asking the window
+    // walks up to the screen, about a tenth of a quiet frame's work here, and a window that
+    // changes screens is painted afresh before anything is drawn at the new ratio.
     const double heat = _heat();
     _update_combo(heat);
     anvil_tint_ = blended(TINT_REST, TINT_HEAT, heat);
@@ -423,6 +425,11 @@ bool AnvilStage::event(QEvent* event) {
             // Inside a window the stage paints every pixel itself, its backdrop first.
             setAttribute(Qt::WA_OpaquePaintEvent, _has_backdrop());
             _forget_backdrop();
+            _refresh_dpr();
+            return QWidget::event(event);
+        case QEvent::ScreenChangeInternal:
+        case QEvent::Show:
+            _refresh_dpr();
             return QWidget::event(event);
         default:
             return QWidget::event(event);
