@@ -139,6 +139,7 @@ class Main : public QWidget, public WindowBackground {
     AnvilStage* stage() const { return _stage; }
     // The forge's picture behind everything, which the stage has painted behind itself too.
     void paint_background(QPainter& p, const QRegion& area) override;
+    qint64 background_key() const override { return _bg_scaled.cacheKey(); }
     QWidget* overlay() const { return _overlay; }
     DimLayer* dim_layer() const { return _dim; }
     Panel* dialog_panel() const { return _dialog; }

@@ -295,10 +295,25 @@ QString Label::cut_text(int width) const {
     return fm.elidedText(t.left(t.size() - kept_tail_), Qt::ElideRight, std::max(0, room)) + tail;
 }
 
+bool Label::keep_backdrop() {
+    const bool kept = steady_ != Steady::No && backdrop_.refresh(*this);
+    if (kept != testAttribute(Qt::WA_OpaquePaintEvent)) {
+        // Taken for opaque from the next paint on. One that no longer can be (a widget came
+        // under it) paints over whatever the window held there: painted again, the window
+        // paints under it.
+        setAttribute(Qt::WA_OpaquePaintEvent, kept);
+        if (!kept) update();
+    }
+    return kept;
+}
+
 void Label::paintEvent(QPaintEvent* e) {
     painted_ = true;
+    // What lies under a label that keeps it comes first, with the painter the text is drawn with.
+    const bool kept = keep_backdrop();
     if (outline_ > 0) {
         QPainter p(this);
+        if (kept) backdrop_.paint(p, e->region());
         // One line of outlined text is a picture, made once per text: a readout rewritten every
         // frame costs a few byte loops, and a repaint of an unchanged one a copy.
         if (paint_outlined_line(p)) return;
@@ -310,8 +325,13 @@ void Label::paintEvent(QPaintEvent* e) {
     }
     if (composed_line() && refresh_line()) {
         QPainter p(this);
+        if (kept) backdrop_.paint(p, e->region());
         glyph_line_.draw(p, e->rect());
         return;
+    }
+    if (kept) {
+        QPainter p(this);
+        backdrop_.paint(p, e->region());
     }
     // A text without an outline is drawn directly the first time it is painted in a new look,
     // so that one that changes on every refresh costs nothing more; painted again unchanged (a
@@ -455,6 +475,13 @@ TextLook Label::outlined_look() const {
     look.centered = (alignment() & Qt::AlignHorizontal_Mask) == Qt::AlignHCenter;
     look.glyphs = &label_glyphs();
     return look;
+}
+
+void Label::moveEvent(QMoveEvent* e) {
+    QLabel::moveEvent(e);
+    // An opaque widget that moves has its pixels copied along, and what lay under it at its
+    // old place with them.
+    if (testAttribute(Qt::WA_OpaquePaintEvent)) update();
 }
 
 void Label::resizeEvent(QResizeEvent* e) {

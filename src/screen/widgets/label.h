@@ -10,6 +10,7 @@
 #include "screen/text/glyph_line.h"
 #include "screen/text/text_image.h"
 #include "screen/text/text_image_job.h"
+#include "screen/widgets/kept_backdrop.h"
 #include "screen/widgets/layout_units.h"
 #include "screen/widgets/palette.h"
 #include "screen/widgets/unit_sized.h"
@@ -41,7 +42,11 @@ class Label : public QLabel, public UnitSized {
     // The same for a line of a list row whose numbers tick over: its height stays the one a
     // plain label of one line has, so the row looks as it would without it. Align it in its
     // layout (Qt::AlignLeft) so that its fixed width does not narrow its column.
+    // A label of either kind keeps a picture of what lies under it, where it can, and paints
+    // every pixel itself: a new text then repaints the label alone.
     void keep_size();
+    // How many times the picture of what lies under the label was made (for tests).
+    int backdrops_made() const { return backdrop_.made(); }
     void apply_units() override;
     // A wrapped text's height for a width, kept for the last few widths until its text, font or
     // margins change: a layout asks it of every description in the list each time it runs, and
@@ -68,6 +73,7 @@ class Label : public QLabel, public UnitSized {
     void paintEvent(QPaintEvent* e) override;
     void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
 
   private:
     // What a text without an outline looks like: its picture is kept while this stays the same.
@@ -124,6 +130,10 @@ class Label : public QLabel, public UnitSized {
     int kept_tail_ = 0;
     enum class Steady { No, FontHeight, AsLabel };
     Steady steady_ = Steady::No;
+    // What lies under a steady label, while it can be kept; the label is then opaque.
+    KeptBackdrop backdrop_;
+    // Brings it up to date and the label's opacity with it; returns whether it is kept.
+    bool keep_backdrop();
     int widest_digit_ = -1;  // advance of the font's widest digit; -1 until measured
     int line_height_ = -1;   // height of one line of the font, as a row's line has it
     int line_flags_ = 0;     // the alignment it was measured with

@@ -20,12 +20,20 @@ void Panel::set_look(Look look) {
         !look || !look_ || look->margin_x != look_->margin_x || look->margin_y != look_->margin_y;
     look_ = std::move(look);
     if (margins_change) apply_units();
-    update();
+    repaint_all();
 }
 
 void Panel::set_scale(double s) {
     scale_ = s;
+    repaint_all();
+}
+
+void Panel::repaint_all() {
     update();
+    // A widget on the panel that paints what lies under it itself (a steady label) is opaque
+    // to the toolkit, which repaints the panel around it only.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w->testAttribute(Qt::WA_OpaquePaintEvent)) w->update();
 }
 
 void Panel::apply_units() {
@@ -39,16 +47,22 @@ void Panel::apply_units() {
 void Panel::paintEvent(QPaintEvent* e) {
     if (!look_) return;
     QPainter p(this);
+    paint_part(p, e->region());
+}
+
+void Panel::paint_part(QPainter& p, const QRegion& area) const {
+    if (!look_) return;
     // A child's repaint (a label whose text changed) asks for the part under it alone: inside
     // the fill that is one colour, where rasterising the whole rounded outline to paint it
     // costs about 60 k instructions.
-    const QRect part = e->region().boundingRect();
+    const QRect part = area.boundingRect();
     const qreal dpr = devicePixelRatioF();
     if (scale_ == 1 && dpr == std::floor(dpr) && inside_fill(rect(), *look_, units_, part)) {
         const QColor fill = qcolor(look_->fill);
-        paint_in_bands(e->region(), dpr, [&](QRect band) { p.fillRect(band, fill); });
+        paint_in_bands(area, dpr, [&](QRect band) { p.fillRect(band, fill); });
         return;
     }
+    p.save();
     if (scale_ != 1) {
         const QPointF c = QRectF(rect()).center();
         p.translate(c);
@@ -56,6 +70,7 @@ void Panel::paintEvent(QPaintEvent* e) {
         p.translate(-c);
     }
     paint_look(p, rect(), *look_, units_);
+    p.restore();
 }
 
 // Presses on a panel stop there: a dialog's panel must not pass them to the dim layer.

@@ -4,6 +4,9 @@
 
 #include <QFrame>
 
+class QPainter;
+class QRegion;
+
 #include "screen/widgets/layout_units.h"
 #include "screen/widgets/panel_look.h"
 #include "screen/widgets/unit_sized.h"
@@ -21,12 +24,16 @@ class Panel : public QFrame, public UnitSized {
     void set_scale(double s);
     UnitSize size_units;
     void apply_units() override;
+    // Paints the panel within area (its own pixels) as its paint event does.
+    void paint_part(QPainter& p, const QRegion& area) const;
 
   protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
 
   private:
+    // The panel and everything on it painted again.
+    void repaint_all();
     const LayoutUnits& units_;
     Look look_;
     double scale_ = 1;

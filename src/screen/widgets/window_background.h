@@ -3,6 +3,8 @@
 // of what lies behind it has the window paint that part straight into the picture: the toolkit's
 // rendering of the window would first lay out and resize every hidden widget in it.
 
+#include <QtGlobal>
+
 class QPainter;
 class QRegion;
 
@@ -12,6 +14,8 @@ class WindowBackground {
   public:
     // Paints the window's background within area, in the window's own coordinates.
     virtual void paint_background(QPainter& p, const QRegion& area) = 0;
+    // Changes whenever what paint_background paints does for the same window size.
+    virtual qint64 background_key() const = 0;
 
   protected:
     ~WindowBackground() = default;

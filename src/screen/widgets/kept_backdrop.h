@@ -1,0 +1,54 @@
+#pragma once
+// What lies under a widget that paints only some of its pixels (a line of text over a card): the
+// window's background and the cards it sits in, kept as a picture of the widget's size. With it
+// the widget paints every one of its pixels itself and the toolkit may take it for opaque: a text
+// that changes then repaints that widget alone, not the window's background, the cards under it
+// and the walk down the window's whole tree to it.
+
+#include <QImage>
+#include <QRect>
+#include <QRegion>
+
+#include <array>
+
+class QPainter;
+class QWidget;
+
+namespace brassvale {
+
+class KeptBackdrop {
+  public:
+    // Brings the picture up to date with what lies under w now. False when that is not something
+    // it can paint: under w must lie only the window's background (a WindowBackground), cards at
+    // whole pixels (Panel) and plain containers that paint nothing, with no other widget under
+    // it, on a screen of a whole pixel ratio.
+    bool refresh(const QWidget& w);
+    // Paints the picture within area (w's pixels); call only after refresh() said true.
+    void paint(QPainter& p, const QRegion& area) const;
+    // How many times the picture was made (for tests).
+    int made() const { return made_; }
+
+  private:
+    // One widget under w that paints: where w lies in it, and what its painting depends on.
+    struct Layer {
+        const QWidget* widget = nullptr;
+        QRect place;  // w's rectangle, in the layer's pixels
+        QSize size;
+        const void* look = nullptr;
+        double scale = 1;
+        qint64 key = 0;
+        bool operator==(const Layer&) const = default;
+    };
+    static constexpr int MAX_LAYERS = 12;
+    using Layers = std::array<Layer, MAX_LAYERS>;
+    // The layers under w from the window up, or false.
+    static bool layers_of(const QWidget& w, Layers& layers, int& count);
+
+    Layers layers_{};
+    int count_ = 0;
+    qreal dpr_ = 0;
+    QImage image_;
+    int made_ = 0;
+};
+
+}  // namespace brassvale
