@@ -371,7 +371,7 @@ AnvilStage::CanvasCopy AnvilStage::_canvas_copy() const {
     // event's region. One to one only: scaled, a painter copies.
     QPoint offset;
     QPaintDevice* device = redirected(&offset);
-    if (device == nullptr || devicePixelRatioF() != 1) return {};
+    if (device == nullptr || _dpr() != 1) return {};
     return _canvas_copy(device, device->paintEngine(),
                         QTransform::fromTranslate(-offset.x(), -offset.y()));
 }

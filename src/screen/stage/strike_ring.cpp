@@ -325,8 +325,21 @@ void RingCanvas::paint_rows(const Band& band, float from, float to) {
         while (first <= last && !(d[first] > from))
             ++first;
         if (first > last) continue;
+        if constexpr (Cover) {
+            // Rows no picture lies on show the ring over the backdrop alone, as without any.
+            if (!covers_row(cy_ + j) && !covers_row(cy_ - 1 - j)) {
+                paint_quads<false, Also>(both, d, first, last, band.w);
+                continue;
+            }
+        }
         paint_quads<Cover, Also>(both, d, first, last, band.w);
     }
+}
+
+bool RingCanvas::covers_row(int y) const {
+    return std::any_of(laid_.begin(), laid_.end(), [y](const Laid& l) {
+        return !l.rect.isEmpty() && y >= l.rect.top() && y <= l.rect.bottom();
+    });
 }
 
 void RingCanvas::lay_again() {

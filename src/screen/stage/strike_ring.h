@@ -114,6 +114,8 @@ class RingCanvas {
     struct Band;
     template <bool Cover, bool Also>
     void paint_rows(const Band& band, float from, float to);
+    // Whether a picture lies on canvas row y.
+    bool covers_row(int y) const;
     // Lays the ring as last laid again, after part of the canvas was put back under it.
     void lay_again();
     // The pictures' part of the canvas composed again within area: the backdrop with them on,

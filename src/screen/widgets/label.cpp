@@ -238,7 +238,8 @@ void Label::fit_steady(bool allow_shrink) {
         line_height_ = fm.boundingRect(0, 0, 1 << 20, 2000, flags, QStringLiteral("0")).height();
         line_flags_ = flags;
     }
-    const int line_h = steady_ == Steady::AsLabel ? line_height_ : fm.height();
+    if (steady_ != Steady::AsLabel && font_height_ < 0) font_height_ = fm.height();
+    const int line_h = steady_ == Steady::AsLabel ? line_height_ : font_height_;
     const int h = line_h + m.top() + m.bottom();
     // A fixed size keeps the layout from being asked again when only the text changes.
     if (allow_shrink || w > maximumWidth() || maximumWidth() != minimumWidth()) setFixedWidth(w);
@@ -254,6 +255,7 @@ void Label::changeEvent(QEvent* e) {
 void Label::forget_measures() {
     widest_digit_ = -1;
     line_height_ = -1;
+    font_height_ = -1;
     advances_.reset();
 }
 

@@ -136,6 +136,7 @@ class Label : public QLabel, public UnitSized {
     bool keep_backdrop();
     int widest_digit_ = -1;  // advance of the font's widest digit; -1 until measured
     int line_height_ = -1;   // height of one line of the font, as a row's line has it
+    int font_height_ = -1;   // the font's height, as a header readout has it
     int line_flags_ = 0;     // the alignment it was measured with
     // Advances of the font's first 256 characters, shared by the labels of that font.
     std::shared_ptr<std::array<int, 256>> advances_;
