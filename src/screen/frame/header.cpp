@@ -136,7 +136,7 @@ void Main::_update_header() {
     char num[24];
     if (game.gold != shown.gold) {
         shown.gold = game.gold;
-        _gold_label->set_text_utf8(Fmt::num(game.gold));
+        _gold_label->set_text_utf8(_gold_text.of(game.gold));
     }
     const double gps = game.gps();
     if (gps != shown.gps) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "fmt/fmt.h"
+#include "fmt/rising_num.h"
 #include "game/game.h"
 #include "screen/art/icons.h"
 #include "screen/frame/children_first.h"
@@ -395,6 +396,7 @@ class Main : public QWidget, public WindowBackground {
         int64_t gems = -1, runestones = -1, level = -1, skill_points = -1;
     };
     HeaderShown _header_shown;
+    Fmt::RisingNum _gold_text;
 
     // Late: the widgets under the screen refer to _units and _icons and go before them.
     ChildrenFirst _children_first{this};
