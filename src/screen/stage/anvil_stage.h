@@ -182,8 +182,8 @@ class AnvilStage : public QWidget {
     OnCanvas on_canvas() const { return on_canvas_; }
     // Rectangles painted by copying the canvas straight into the window's buffer.
     int canvas_copies() const { return canvas_copies_; }
-    // Paints in which the ring was laid straight into the window's buffer as well as on the
-    // canvas, and nothing copied.
+    // Paints in which the ring was laid straight into the window's buffer alone (the canvas
+    // catches up when next painted over), and nothing copied.
     int rings_into_window() const { return rings_into_window_; }
 
   protected:
@@ -293,7 +293,8 @@ class AnvilStage : public QWidget {
     // Brings the ring's canvas to the backdrop and the still pieces as they are, once per
     // paint, before the ring is laid.
     void _prepare_canvas(const QImage* backdrop);
-    // Lays the moving ring on the canvas, once per paint; with also, into that image too.
+    // Lays the moving ring on the canvas, once per paint; with also, into that image instead,
+    // the canvas left to catch up when a later paint needs it.
     void _render_ring(const RingCanvas::Mirror* also);
     // Whether this paint of region changes only the ring's pixels, nothing over the canvas
     // shows anywhere on the stage and no other widget lies over it, so that the ring may be

@@ -514,13 +514,13 @@ void AnvilStage::_prepare_canvas(const QImage* backdrop) {
 void AnvilStage::_render_ring(const RingCanvas::Mirror* also) {
     if (!canvas_ready_) return;
     if (ring_.alpha <= 0 || ring_.radius <= 0) {
-        ring_canvas_.clear_ring(also);
+        ring_canvas_.clear_ring(also, RingCanvas::Into::mirror_alone);
         return;
     }
     const Rgba ring = with_alpha(ring_perfect_ ? RING_PERFECT : RING_IDLE, ring_.alpha);
     const double w = _ring_width();
     ring_canvas_.render(_ring_center() * units_.pxf(1), units_.pxf(ring_.radius), units_.pxf(w),
-                        qcolor(ring), also);
+                        qcolor(ring), also, RingCanvas::Into::mirror_alone);
     ring_shown_w_ = w;
 }
 

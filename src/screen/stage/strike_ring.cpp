@@ -75,6 +75,7 @@ void RingCanvas::reset(const QImage& backdrop) {
     image_.setDevicePixelRatio(backdrop.devicePixelRatio());
     drawn_ = QRect();
     ring_ = false;
+    canvas_behind_ = false;
     // A fresh copy of the backdrop shows none of the pictures.
     laid_ = {};
     covered_ = false;
@@ -144,8 +145,8 @@ struct RingCanvas::Row {
 
 struct RingCanvas::Band {
     int w = 0, h = 0;
-    qsizetype stride = 0, also_stride = 0;  // in pixels
-    QRgb* out = nullptr;
+    qsizetype stride = 0, out_stride = 0, also_stride = 0;  // in pixels
+    QRgb* out = nullptr;  // the canvas's top left, or the mirror's pixel for it
     const QRgb *under = nullptr, *kept = nullptr, *top = nullptr;
     QRgb* also = nullptr;  // the mirror's pixel for the canvas's top left, or null
 };
@@ -272,14 +273,25 @@ void RingCanvas::paint_band(float from, float to) {
     band.w = w;
     band.h = h;
     band.stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-    band.out = reinterpret_cast<QRgb*>(image_.bits());
     band.under = reinterpret_cast<const QRgb*>(backdrop_->constBits());
     band.kept = covered_ ? reinterpret_cast<const QRgb*>(composed_.constBits()) : band.under;
     band.top = covered_ ? reinterpret_cast<const QRgb*>(top_.constBits()) : nullptr;
+    QRgb* canvas = reinterpret_cast<QRgb*>(image_.bits());
+    QRgb* mirror = nullptr;
+    qsizetype mirror_stride = 0;
     if (mirror_ != nullptr) {
-        band.also_stride = mirror_->stride / static_cast<qsizetype>(sizeof(QRgb));
-        band.also = reinterpret_cast<QRgb*>(mirror_->bits) + mirror_->at.y() * band.also_stride +
-                    mirror_->at.x();
+        mirror_stride = mirror_->stride / static_cast<qsizetype>(sizeof(QRgb));
+        mirror = reinterpret_cast<QRgb*>(mirror_->bits) + mirror_->at.y() * mirror_stride +
+                 mirror_->at.x();
+    }
+    if (mirror != nullptr && mirror_alone_) {
+        band.out = mirror;
+        band.out_stride = mirror_stride;
+    } else {
+        band.out = canvas;
+        band.out_stride = band.stride;
+        band.also = mirror;
+        band.also_stride = mirror_stride;
     }
     // Each way of laying it has its own loop over the rows, with nothing decided per row.
     if (covered_)
@@ -297,7 +309,7 @@ void RingCanvas::paint_rows(const Band& band, float from, float to) {
         Row row;
         if (y < 0 || y >= h) return row;
         const qsizetype at = y * band.stride;
-        row.out = band.out + at;
+        row.out = band.out + y * band.out_stride;
         row.under = band.under + at;
         row.kept = band.kept + at;
         if constexpr (Cover) row.top = band.top + at;
@@ -306,15 +318,53 @@ void RingCanvas::paint_rows(const Band& band, float from, float to) {
     };
     const int rows = std::min(table_rows_, static_cast<int>(std::ceil(to)) + 1);
     const float from2 = from * from, to2 = to * to;
+    // The columns i from the centre's whose distance lies in [from, to] on row j, worked out
+    // with room for rounding: pixel i's centre lies i + 0.5 across. (Those within a 500th of a
+    // pixel of either edge get no ink.) None when first > last.
+    const auto run_of = [&](float dy2, int& first, int& last) {
+        last = std::min(table_columns_ - 4, static_cast<int>(std::sqrt(to2 - dy2) - 0.5f) + 1);
+        first = from2 > dy2 ? std::max(0, static_cast<int>(std::sqrt(from2 - dy2) - 0.5f)) : 0;
+    };
+    // The pixels a few rows on are asked of memory while this row is laid. From one frame to
+    // the next the ring's rows lie far apart in memory and are seldom still cached: fetched
+    // one after another as each row needs them, the waits add up to most of the ring's time.
+    constexpr int AHEAD = 3;
+    const auto fetch_row = [&](int j) {
+        const float dy = static_cast<float>(j) + 0.5f, dy2 = dy * dy;
+        if (j >= rows || dy2 > to2) return;
+        int first = 0, last = 0;
+        run_of(dy2, first, last);
+        if (first > last) return;
+        const float* d =
+            distance_.data() + static_cast<size_t>(j) * static_cast<size_t>(table_columns_);
+        __builtin_prefetch(d + first);
+        __builtin_prefetch(d + last);
+        const int xs[4] = {std::min(band.w - 1, cx_ + first), std::min(band.w - 1, cx_ + last + 3),
+                           std::max(0, cx_ - 4 - last), std::max(0, cx_ - 1 - first)};
+        for (const int y : {cy_ + j, cy_ - 1 - j}) {
+            if (y < 0 || y >= h) continue;
+            const Row row = row_at(y);
+            for (const int x : xs) {
+                __builtin_prefetch(row.under + x);
+                __builtin_prefetch(row.out + x, 1);
+                if constexpr (Also) __builtin_prefetch(row.also + x, 1);
+                if constexpr (Cover) {
+                    __builtin_prefetch(row.kept + x);
+                    __builtin_prefetch(row.top + x);
+                }
+            }
+        }
+    };
+    for (int j = 0; j < AHEAD; ++j)
+        fetch_row(j);
     for (int j = 0; j < rows; ++j) {
         const float dy = static_cast<float>(j) + 0.5f, dy2 = dy * dy;
         if (dy2 > to2) break;
+        fetch_row(j + AHEAD);
         const std::array<Row, 2> both = {row_at(cy_ + j), row_at(cy_ - 1 - j)};
         if (both[0].out == nullptr && both[1].out == nullptr) continue;
-        // The columns i from the centre's whose distance lies in [from, to]: pixel i's centre
-        // lies i + 0.5 across. (Those within a 500th of a pixel of either edge get no ink.)
-        int last = std::min(table_columns_ - 4, static_cast<int>(std::sqrt(to2 - dy2) - 0.5f) + 1);
-        int first = from > dy ? std::max(0, static_cast<int>(std::sqrt(from2 - dy2) - 0.5f)) : 0;
+        int first = 0, last = 0;
+        run_of(dy2, first, last);
         const float* d =
             distance_.data() + static_cast<size_t>(j) * static_cast<size_t>(table_columns_);
         // Worked out with room for rounding; the table itself then says where the band ends: a
@@ -346,21 +396,61 @@ void RingCanvas::lay_again() {
     if (ring_) paint_band(ring_from_, ring_to_);
 }
 
-void RingCanvas::clear_ring(const Mirror* also) {
+void RingCanvas::paint_over(bool had, float was_from, float was_to, float from, float to) {
+    if (had && was_from <= to + 2 && from <= was_to + 2) {
+        paint_band(std::min(from, was_from), std::max(to, was_to));
+    } else {
+        if (had) paint_band(was_from, was_to);
+        paint_band(from, to);
+    }
+}
+
+void RingCanvas::catch_up() {
+    if (!canvas_behind_) return;
+    canvas_behind_ = false;
+    if (backdrop_ == nullptr || table_size_ != image_.size()) return;
+    // The ring as last laid (its shades and edge are still those it was laid with) over the one
+    // the canvas shows: every pixel of either shows the last.
+    const Mirror* mirror = mirror_;
+    mirror_ = nullptr;
+    if (ring_)
+        paint_over(canvas_ring_, canvas_from_, canvas_to_, ring_from_, ring_to_);
+    else if (canvas_ring_)
+        paint_band(canvas_from_, canvas_to_);
+    mirror_ = mirror;
+}
+
+void RingCanvas::before_laying(bool mirror_alone) {
+    if (!mirror_alone) {
+        catch_up();
+    } else if (!canvas_behind_) {
+        canvas_behind_ = true;
+        canvas_ring_ = ring_;
+        canvas_from_ = ring_from_;
+        canvas_to_ = ring_to_;
+    }
+}
+
+void RingCanvas::clear_ring(const Mirror* also, Into into) {
+    const bool alone = also != nullptr && into == Into::mirror_alone;
+    before_laying(alone);
     if (backdrop_ != nullptr && ring_ && table_size_ == image_.size()) {
         // No ring: every pixel of the last one shows what it does without.
         ring_edge_ = 0;
         mirror_ = also;
+        mirror_alone_ = alone;
         paint_band(ring_from_, ring_to_);
         mirror_ = nullptr;
+        mirror_alone_ = false;
     }
     ring_ = false;
     drawn_ = QRect();
 }
 
 void RingCanvas::render(QPointF center, double radius, double width, QColor color,
-                        const Mirror* also) {
+                        const Mirror* also, Into into) {
     if (backdrop_ == nullptr || image_.isNull()) return;
+    const bool alone = also != nullptr && into == Into::mirror_alone;
     const qreal dpr = image_.devicePixelRatio();
     // The centre on whole device pixels, at most half a pixel off: the band is then symmetric
     // about both axes.
@@ -372,11 +462,15 @@ void RingCanvas::render(QPointF center, double radius, double width, QColor colo
     // Pictures laid on a backdrop that has since changed under them, and not laid on it again:
     // the canvas no longer shows them.
     if (!stale_.isEmpty()) drop_cover();
-    mirror_ = also;
     if (!distances_fit(cx, cy, outer)) {
-        clear_ring();
+        // The canvas brought up to date while the old distances still hold.
+        clear_ring(also, into);
+        catch_up();
         build_distances(cx, cy, std::max(outer, reserve_));
     }
+    before_laying(alone);
+    mirror_ = also;
+    mirror_alone_ = alone;
 
     // The premultiplied pixel for every coverage from 0 to 255.
     std::array<QRgb, 256>& shade = shade_;
@@ -398,16 +492,12 @@ void RingCanvas::render(QPointF center, double radius, double width, QColor colo
     ring_edge_ = static_cast<float>(half) + 0.5f;
     const auto from = static_cast<float>(std::max(0.0, inner));
     const auto to = static_cast<float>(outer);
-    if (ring_ && ring_from_ <= to + 2 && from <= ring_to_ + 2) {
-        paint_band(std::min(from, ring_from_), std::max(to, ring_to_));
-    } else {
-        if (ring_) paint_band(ring_from_, ring_to_);
-        paint_band(from, to);
-    }
+    paint_over(ring_, ring_from_, ring_to_, from, to);
     ring_ = true;
     ring_from_ = from;
     ring_to_ = to;
     mirror_ = nullptr;
+    mirror_alone_ = false;
 
     const int reach = static_cast<int>(std::ceil(outer));
     drawn_ = QRect(QPoint(cx - reach, cy - reach), QPoint(cx + reach - 1, cy + reach - 1)) &

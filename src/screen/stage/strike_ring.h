@@ -36,7 +36,7 @@ MovingRing moving_ring(double phase, double window);
 // row by row, only the runs of pixels the last ring or the new one may cover (found from the
 // two radii, not tested pixel by pixel), four neighbours at a time, putting the last ring's back
 // from the backdrop and laying the new one on, each pixel once. The stage then copies the canvas
-// where it changed, or has the ring laid straight into the window's buffer as well. Qt's
+// where it changed, or has the ring laid straight into the window's buffer instead. Qt's
 // antialiased polygons cost several times as much for a band this thin and long, and an opaque
 // canvas is copied without blending.
 class RingCanvas {
@@ -61,12 +61,17 @@ class RingCanvas {
         qsizetype stride = 0;  // bytes per row
         QPoint at;
     };
+    // Where a ring is laid when there is another image: on the canvas as well, or into that
+    // image alone. Laid into it alone, the canvas is left as it was, and is brought up to date
+    // by the next laying on it (or any other change to it): a frame that shows only the ring
+    // then writes one image, not two.
+    enum class Into { canvas_too, mirror_alone };
     // Lays a band `width` wide centred on the circle of `radius` about center (pixels) over the
-    // backdrop, in color, in place of the last ring; with also, into that image too.
+    // backdrop, in color, in place of the last ring; with also, into that image too (or alone).
     void render(QPointF center, double radius, double width, QColor color,
-                const Mirror* also = nullptr);
-    // Takes the last ring away; with also, from that image too.
-    void clear_ring(const Mirror* also = nullptr);
+                const Mirror* also = nullptr, Into into = Into::canvas_too);
+    // Takes the last ring away; with also, from that image too (or from it alone).
+    void clear_ring(const Mirror* also = nullptr, Into into = Into::canvas_too);
 
     // A picture that lies over the ring, at whole device pixels (premultiplied 32-bit). Pictures
     // that do not move (the anvil and the hammer at rest, the goal line) are laid on the canvas
@@ -90,7 +95,11 @@ class RingCanvas {
     // How often part of the canvas was composed again for its pictures.
     int covers_composed() const { return covers_composed_; }
 
+    // The canvas, as of its last laying: after rings laid into another image alone it still
+    // shows the ring before them, until the next laying on it.
     const QImage& image() const { return image_; }
+    // Whether rings were laid into another image alone since the canvas's last laying.
+    bool canvas_behind() const { return canvas_behind_; }
     // The device pixels that hold the last ring.
     QRect drawn() const { return drawn_; }
     // How often the pixels' distances were worked out: once per size and centre.
@@ -118,6 +127,14 @@ class RingCanvas {
     bool covers_row(int y) const;
     // Lays the ring as last laid again, after part of the canvas was put back under it.
     void lay_again();
+    // Brings the canvas up to the ring as last laid, after rings laid into another image alone.
+    void catch_up();
+    // Before a ring is laid or taken away: laid into the mirror alone, the canvas keeps the band
+    // it shows; laid on the canvas, the canvas first catches up.
+    void before_laying(bool mirror_alone);
+    // The band [from, to] laid in place of the band [was_from, was_to] (none when had is false):
+    // as one band when the two meet, or else as two.
+    void paint_over(bool had, float was_from, float was_to, float from, float to);
     // The pictures' part of the canvas composed again within area: the backdrop with them on,
     // and with alone_too them alone; without, the backdrop is taken to be in place already.
     void compose_cover(const Covers& covers, QRect area, bool alone_too);
@@ -147,6 +164,11 @@ class RingCanvas {
     std::array<QRgb, 256> shade_{};
     float ring_fr_ = 0, ring_edge_ = 0;
     const Mirror* mirror_ = nullptr;  // during render only
+    bool mirror_alone_ = false;       // and whether the canvas is left out
+    // While the canvas is behind: the band of the ring it shows (none when canvas_ring_ is false).
+    bool canvas_behind_ = false;
+    bool canvas_ring_ = false;
+    float canvas_from_ = 0, canvas_to_ = 0;
 
     // The pictures over the ring: where each lay, and what it was (its cache key).
     struct Laid {

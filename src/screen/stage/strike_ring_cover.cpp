@@ -36,6 +36,7 @@ QRect RingCanvas::set_cover(const Covers& covers) {
     const QRect stale = stale_ & image_.rect();
     stale_ = QRect();
     if (moved.isEmpty() && stale.isEmpty()) return {};
+    catch_up();
     ++covers_composed_;
     laid_ = now;
     // Under a new look of the backdrop the same pictures are laid on it again, and only on it:
@@ -83,6 +84,7 @@ void RingCanvas::compose_cover(const Covers& covers, QRect area, bool alone_too)
 }
 
 void RingCanvas::drop_cover() {
+    catch_up();
     for (const Laid& l : laid_) {
         if (l.rect.isEmpty()) continue;
         copy_part(image_, *backdrop_, l.rect);

@@ -6,8 +6,10 @@
 #include <QPainter>
 #include <QScreen>
 #include <cmath>
+#include <functional>
 
 #include "screen/support/anvil_stage_fixture.h"
+#include "screen/support/screenshot.h"
 
 namespace brassvale::testing::anvil {
 namespace {
@@ -73,6 +75,17 @@ class AnvilStageCanvasTest : public AnvilStageTest {
             for (int x = 0; x < drawn.width(); ++x)
                 if (shown.pixel(x, y) != drawn.pixel(x, y)) ++differ;
         return differ;
+    }
+    // As differing(), against the window painted with a canvas started again from nothing: the
+    // stage moved off its place and back forgets its backdrop.
+    int differing_from_fresh() {
+        const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+        const QPoint place = stage->pos();
+        stage->move(place + QPoint(1, 0));
+        stage->move(place);
+        const QImage drawn = window->grab().toImage();
+        if (shown.size() != drawn.size()) return -1;
+        return pixels_differing(shown, drawn);
     }
     std::unique_ptr<Window> window;
     PaintCount count;
@@ -157,6 +170,43 @@ TEST_F(AnvilStageCanvasTest, TheRingLaidStraightIntoTheWindowLeavesNothingBehind
             }
         }
         EXPECT_GT(stage->rings_into_window(), straight + 60);
+    }
+}
+
+// Quiet frames lay the ring into the window's buffer alone and leave the canvas behind; a frame
+// that paints over the canvas then (a strike, or the whole stage asked for) finds it caught up:
+// the window shows what painting it afresh shows, though no look at it came between the quiet
+// frames and that frame.
+TEST_F(AnvilStageCanvasTest, AFrameAfterQuietFramesPaintsTheCanvasCaughtUp) {
+    ASSERT_NE(window->screen(), nullptr);
+    struct Case {
+        const char* name;
+        std::function<void()> interrupt;
+    };
+    const Case cases[] = {
+        {"a strike", [&] { press(330, 150); }},
+        {"the whole stage asked for", [&] { stage->update(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.strike_phase = 0.6;
+        settle();
+        const int straight = stage->rings_into_window();
+        for (int i = 0; i < 12; ++i) {
+            game.strike_phase = std::fmod(game.strike_phase + 0.017, 1.0);
+            frame();
+        }
+        EXPECT_GE(stage->rings_into_window(), straight + 10);
+        EXPECT_TRUE(stage->ring_canvas().canvas_behind());
+        c.interrupt();
+        game.strike_phase = std::fmod(game.strike_phase + 0.017, 1.0);
+        frame();
+        EXPECT_FALSE(stage->ring_canvas().canvas_behind());
+        ASSERT_EQ(differing_from_fresh(), 0);
+        // The combo let go, so that its readout does not cover the next quiet frames.
+        game.combo = 0;
+        run_ms(3000);
+        frame();
     }
 }
 

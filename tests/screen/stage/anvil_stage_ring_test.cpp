@@ -156,6 +156,57 @@ TEST(RingCanvas, EveryFrameShowsTheRingAsWorkedOutPixelByPixel) {
     }
 }
 
+// Rings laid into another image (the window's buffer) alone leave the canvas as it was: that
+// image shows each ring exactly, and the next ring laid on the canvas too brings the canvas up
+// to it, however many rings it missed, the ring taken away among them or not.
+TEST(RingCanvas, RingsLaidIntoTheMirrorAloneLeaveTheCanvasToCatchUp) {
+    const QImage backdrop = patterned(QSize(240, 180), QImage::Format_RGB32, 1);
+    const QPoint at(30, 20);  // the canvas's top left in the window
+    QImage window(300, 240, QImage::Format_RGB32);
+    window.fill(QColor(1, 2, 3));
+    QPainter(&window).drawImage(at, backdrop);
+    const RingCanvas::Mirror mirror{window.bits(), window.bytesPerLine(), at};
+    const QPointF center(120.4, 90.2);
+    const QColor color(255, 153, 51, 200);
+    using Into = RingCanvas::Into;
+    struct Step {
+        double radius;  // 0: the ring taken away
+        Into into;
+    };
+    // Closing in, starting again far off, vanishing and coming back, each while the canvas is
+    // left out and while it is not.
+    const Step steps[] = {
+        {80, Into::canvas_too}, {78, Into::mirror_alone}, {76, Into::mirror_alone},
+        {74, Into::canvas_too}, {72, Into::mirror_alone}, {30, Into::mirror_alone},
+        {28, Into::canvas_too}, {0, Into::mirror_alone},  {60, Into::mirror_alone},
+        {58, Into::canvas_too}, {56, Into::mirror_alone}, {0, Into::mirror_alone},
+        {0, Into::canvas_too},  {90, Into::mirror_alone}, {100, Into::canvas_too},
+    };
+    RingCanvas canvas;
+    canvas.reserve(120);
+    canvas.reset(backdrop);
+    QImage canvas_shows = backdrop;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        const Step& step = steps[i];
+        if (step.radius > 0)
+            canvas.render(center, step.radius, 3, color, &mirror, step.into);
+        else
+            canvas.clear_ring(&mirror, step.into);
+        const QImage want = step.radius > 0
+                                ? ring_the_plain_way(backdrop, center, step.radius, 3, color)
+                                : backdrop;
+        EXPECT_EQ(pixels_differing(window.copy(QRect(at, backdrop.size())), want), 0);
+        if (step.into == Into::canvas_too) canvas_shows = want;
+        EXPECT_EQ(canvas.canvas_behind(), step.into == Into::mirror_alone);
+        EXPECT_EQ(pixels_differing(canvas.image(), canvas_shows), 0)
+            << "the canvas shows the last ring laid on it";
+    }
+    // Outside the canvas's place the window is untouched.
+    EXPECT_EQ(window.pixel(at.x() - 1, at.y() + 50), qRgb(1, 2, 3));
+    EXPECT_EQ(window.pixel(at.x() + 100, at.y() + backdrop.height()), qRgb(1, 2, 3));
+}
+
 // The pixels' distances are worked out once for a size and centre: a frame, a smaller ring or a
 // backdrop drawn again does not work them out anew; another size, another pixel ratio or a
 // moved centre does.
