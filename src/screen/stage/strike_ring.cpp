@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -335,25 +336,27 @@ void RingCanvas::paint_rows(const Band& band, float from, float to) {
         int first = 0, last = 0;
         run_of(dy2, first, last);
         if (first > last) return;
-        const float* d =
-            distance_.data() + static_cast<size_t>(j) * static_cast<size_t>(table_columns_);
-        __builtin_prefetch(d + first);
-        __builtin_prefetch(d + last);
-        const int xs[4] = {std::min(band.w - 1, cx_ + first), std::min(band.w - 1, cx_ + last + 3),
-                           std::max(0, cx_ - 4 - last), std::max(0, cx_ - 1 - first)};
+        __builtin_prefetch(distance_.data() + static_cast<size_t>(j) * table_columns_ + first);
+        // The runs right and left of the centre; a longer run the processor fetches on its own.
+        const int right = std::min(band.w - 1, cx_ + first), left = std::max(0, cx_ - 4 - last);
         for (const int y : {cy_ + j, cy_ - 1 - j}) {
             if (y < 0 || y >= h) continue;
-            const Row row = row_at(y);
-            for (const int x : xs) {
-                __builtin_prefetch(row.under + x);
-                __builtin_prefetch(row.out + x, 1);
-                if constexpr (Also) __builtin_prefetch(row.also + x, 1);
-                if constexpr (Cover) {
-                    __builtin_prefetch(row.kept + x);
-                    __builtin_prefetch(row.top + x);
-                }
+            const QRgb* under = band.under + y * band.stride;
+            QRgb* out = band.out + y * band.out_stride;
+            for (const int x : {right, left}) {
+                __builtin_prefetch(under + x);
+                __builtin_prefetch(out + x, 1);
             }
         }
+    };
+    // The rows each picture lies on, looked up on every row (none for a picture not laid).
+    std::array<std::pair<int, int>, MAX_COVERS> spans{};
+    for (size_t k = 0; k < spans.size(); ++k)
+        spans[k] = laid_[k].rect.isEmpty() ? std::pair(1, 0)
+                                           : std::pair(laid_[k].rect.top(), laid_[k].rect.bottom());
+    const auto covered = [&spans](int y) {
+        return std::any_of(spans.begin(), spans.end(),
+                           [y](const auto& span) { return y >= span.first && y <= span.second; });
     };
     for (int j = 0; j < AHEAD; ++j)
         fetch_row(j);
@@ -377,19 +380,13 @@ void RingCanvas::paint_rows(const Band& band, float from, float to) {
         if (first > last) continue;
         if constexpr (Cover) {
             // Rows no picture lies on show the ring over the backdrop alone, as without any.
-            if (!covers_row(cy_ + j) && !covers_row(cy_ - 1 - j)) {
+            if (!covered(cy_ + j) && !covered(cy_ - 1 - j)) {
                 paint_quads<false, Also>(both, d, first, last, band.w);
                 continue;
             }
         }
         paint_quads<Cover, Also>(both, d, first, last, band.w);
     }
-}
-
-bool RingCanvas::covers_row(int y) const {
-    return std::any_of(laid_.begin(), laid_.end(), [y](const Laid& l) {
-        return !l.rect.isEmpty() && y >= l.rect.top() && y <= l.rect.bottom();
-    });
 }
 
 void RingCanvas::lay_again() {

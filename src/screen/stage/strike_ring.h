@@ -123,8 +123,6 @@ class RingCanvas {
     struct Band;
     template <bool Cover, bool Also>
     void paint_rows(const Band& band, float from, float to);
-    // Whether a picture lies on canvas row y.
-    bool covers_row(int y) const;
     // Lays the ring as last laid again, after part of the canvas was put back under it.
     void lay_again();
     // Brings the canvas up to the ring as last laid, after rings laid into another image alone.
