@@ -32,11 +32,17 @@ void TextImage::render(const QString& text, QSizeF box_px, const TextLook& look,
         changed_ = before;
         return;
     }
-    const QFontMetricsF metrics(look.font);
+    if (measured_dpr_ != dpr || !(look.font == measured_font_)) {
+        const QFontMetricsF metrics(look.font);
+        font_height_ = metrics.height();
+        ascent_over_descent_ = metrics.ascent() - metrics.descent();
+        measured_font_ = look.font;
+        measured_dpr_ = dpr;
+    }
     const double outline = look.outline_px > 0 ? look.outline_px : 0;
     const double pad = outline / 2 + 2;
-    const double h = metrics.height() + 2 * pad;
-    const double baseline = h / 2 + (metrics.ascent() - metrics.descent()) / 2;
+    const double h = font_height_ + 2 * pad;
+    const double baseline = h / 2 + ascent_over_descent_ / 2;
     width_font_ = look.font;
     QRectF redrawn_first;
     // A left-aligned text sits at the same place whatever its width, which only tells whether
@@ -62,6 +68,7 @@ void TextImage::render(const QString& text, QSizeF box_px, const TextLook& look,
         }
     }
     width_known_ = true;
+    const QFontMetricsF metrics(look.font);
     const QString shown =
         look.cut ? metrics.elidedText(text, Qt::ElideRight, std::max(0.0, box_px.width() - 2 * pad))
                  : text;

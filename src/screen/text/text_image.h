@@ -64,6 +64,11 @@ class TextImage {
     mutable double text_width_ = 0;
     mutable bool width_known_ = true;
     QFont width_font_;
+    // The font's height and its ascent less its descent, measured once per font and pixel
+    // ratio: a readout rewritten every frame would otherwise ask the font engine each time.
+    QFont measured_font_;
+    qreal measured_dpr_ = 0;
+    double font_height_ = 0, ascent_over_descent_ = 0;
 };
 
 }  // namespace brassvale
