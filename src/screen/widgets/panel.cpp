@@ -28,12 +28,25 @@ void Panel::set_scale(double s) {
     repaint_all();
 }
 
+namespace {
+
+// Walked rather than collected: a pulse changes the panel's scale on every frame it lasts.
+void update_opaque_within(const QObject& parent) {
+    for (QObject* o : parent.children()) {
+        if (!o->isWidgetType()) continue;
+        auto* w = static_cast<QWidget*>(o);
+        if (w->testAttribute(Qt::WA_OpaquePaintEvent)) w->update();
+        update_opaque_within(*w);
+    }
+}
+
+}  // namespace
+
 void Panel::repaint_all() {
     update();
     // A widget on the panel that paints what lies under it itself (a steady label) is opaque
     // to the toolkit, which repaints the panel around it only.
-    for (QWidget* w : findChildren<QWidget*>())
-        if (w->testAttribute(Qt::WA_OpaquePaintEvent)) w->update();
+    update_opaque_within(*this);
 }
 
 void Panel::apply_units() {
