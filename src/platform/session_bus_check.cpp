@@ -23,6 +23,7 @@ SessionBusCheck::SessionBusCheck()
     const std::string address = session_bus_address();  // read here: the thread reads no env
     if (address.empty()) {
         shared_->done = true;
+        nowhere_ = true;
         return;
     }
     try {
@@ -42,6 +43,13 @@ SessionBusCheck::SessionBusCheck()
 SessionBusCheck::~SessionBusCheck() = default;
 
 bool SessionBusCheck::settle() {
+    if (nowhere_) {
+        // No bus to be found: libdbus would start one of its own, forking a helper from the
+        // toolkit's bus thread while the main thread waits on it, and that wait could last for
+        // ever. A bus made for this program alone holds none of the services it would ask for.
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+        return true;
+    }
     BusAnswer answer = BusAnswer::silent;
     {
         std::unique_lock lock(shared_->mutex);

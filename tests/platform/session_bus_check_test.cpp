@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include "platform/bus_fixtures.h"
 
@@ -64,6 +65,25 @@ TEST(SessionBusCheck, NoSessionBusIsNoTrouble) {
     SessionBusCheck check;
     EXPECT_TRUE(check.settle());
     EXPECT_LT(clock.elapsed(), 900);
+}
+
+// With neither an address nor a bus in the runtime folder, libdbus would start a bus of its own
+// for the toolkit; the check switches the session bus off instead.
+TEST(SessionBusCheck, NoBusToBeFoundIsSwitchedOffRatherThanStarted) {
+    KeepSessionAddress keep;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const bool had_runtime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    QTemporaryDir empty_runtime;
+    ASSERT_TRUE(empty_runtime.isValid());
+    qputenv("XDG_RUNTIME_DIR", empty_runtime.path().toUtf8());
+    SessionBusCheck check;
+    EXPECT_TRUE(check.settle());
+    EXPECT_EQ(qgetenv("DBUS_SESSION_BUS_ADDRESS"), "disabled:");
+    if (had_runtime)
+        qputenv("XDG_RUNTIME_DIR", runtime);
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace
