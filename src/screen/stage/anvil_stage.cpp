@@ -165,6 +165,7 @@ void AnvilStage::tick(double delta) {
         if (tally_t_ <= 0) _release_tally();
     }
     sparks_.advance(delta);
+    if (painted_) _prepare_glyphs();
     _request_repaint();
 }
 
@@ -283,7 +284,7 @@ void AnvilStage::_update_combo(double heat) {
     char text[96];
     std::snprintf(text, sizeof text, "COMBO x%lld   %.2fx", static_cast<long long>(game_.combo),
                   mult);
-    TextLook look = _outlined(COMBO_FONT, blended(C_ACCENT, COMBO_HOT, heat), 5);
+    TextLook look = _outlined(COMBO_FONT, blended(C_ACCENT, COMBO_HOT, heat), COMBO_OUTLINE);
     look.centered = false;
     combo_text_.render(QString::fromLatin1(text),
                        QSizeF(units_.pxf(COMBO_BAR_W * 2.5), units_.pxf(COMBO_TEXT_H)), look,

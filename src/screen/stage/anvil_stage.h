@@ -171,6 +171,8 @@ class AnvilStage : public QWidget {
     QRect sparks_shown() const { return sparks_.shown(); }
     std::optional<QPointF> last_press() const { return last_press_; }
     const RingCanvas& ring_canvas() const { return ring_canvas_; }
+    const GlyphMasks& glyph_masks() const { return glyphs_; }
+    static constexpr double TEXT_OUTLINE = 6;  // the floating texts' outline, in units
     // Whether the pieces that stand still (the anvil and the hammer at rest, the goal line) are
     // laid on the ring's canvas, so that a quiet frame draws none of them (the default), or
     // drawn over it in every repaint. The two look the same; tests compare them.
@@ -212,7 +214,10 @@ class AnvilStage : public QWidget {
     void _release_tally();
     void _float_text(QPointF pos, const QString& text, int size, Rgba color, double rise = 90);
     FloatText& _take_float();
-    TextLook _outlined(int size, Rgba color, double outline = 6);
+    TextLook _outlined(int size, Rgba color, double outline = TEXT_OUTLINE);
+    // After the first paint, the glyph masks of the texts a strike shows are made a few a
+    // frame, so that the first strikes make none in the middle of their own frames.
+    void _prepare_glyphs();
 
     // Events.
     void _spawn_event_sprite(const std::string& kind);
@@ -505,6 +510,10 @@ class AnvilStage : public QWidget {
     // The tally and the floating texts, oldest first; faded ones wait to be used again.
     std::vector<std::unique_ptr<FloatText>> floats_;
     FloatText* tally_ = nullptr;
+    // The strike's texts whose glyph masks are made, at this size of a unit and pixel ratio.
+    size_t glyphs_prepared_ = 0;
+    double glyphs_prepared_unit_ = 0;
+    qreal glyphs_prepared_dpr_ = 0;
     double tally_amount_ = 0;
     double tally_t_ = 0;
 

@@ -31,6 +31,7 @@ inline constexpr double COMBO_X = 16;
 inline constexpr double COMBO_Y = 8;
 inline constexpr double COMBO_TEXT_H = 34;
 inline constexpr int COMBO_FONT = 24;
+inline constexpr double COMBO_OUTLINE = 5;
 inline constexpr double COMBO_BAR_W = 180;
 inline constexpr double COMBO_BAR_H = 6;
 

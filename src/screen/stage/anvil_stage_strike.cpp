@@ -114,6 +114,58 @@ void AnvilStage::_float_text(QPointF pos, const QString& text, int size, Rgba co
         f.rise_and_fade(rise, 800, 250, 800);
 }
 
+namespace {
+
+// The texts a strike shows, by size and outline, and the characters they are written with:
+// the tally and a critical strike's amount in any notation, the combo's readout, a perfect
+// strike's word.
+struct StrikeText {
+    int size;
+    double outline;
+    QString chars;
+};
+
+QString amount_chars() {
+    QString chars = QStringLiteral("+-.0123456789eCRIT");
+    for (const std::string_view suffix : Fmt::SUFFIX)
+        for (const char c : suffix)
+            if (!chars.contains(QLatin1Char(c))) chars += QLatin1Char(c);
+    return chars;
+}
+
+const std::array<StrikeText, 3>& strike_texts() {
+    static const std::array<StrikeText, 3> texts = {{
+        {30, AnvilStage::TEXT_OUTLINE, amount_chars()},
+        {COMBO_FONT, COMBO_OUTLINE, QStringLiteral("COMBO x.0123456789")},
+        {22, AnvilStage::TEXT_OUTLINE, QStringLiteral("PERFECT!")},
+    }};
+    return texts;
+}
+
+// Masks made in a frame: each costs about a tenth of a millisecond.
+constexpr int GLYPHS_PER_FRAME = 8;
+
+}  // namespace
+
+void AnvilStage::_prepare_glyphs() {
+    const double unit = units_.pxf(1);
+    const qreal dpr = _dpr();
+    if (unit != glyphs_prepared_unit_ || dpr != glyphs_prepared_dpr_) {
+        // Another size of font: its masks are all to be made.
+        glyphs_prepared_ = 0;
+        glyphs_prepared_unit_ = unit;
+        glyphs_prepared_dpr_ = dpr;
+    }
+    const auto& texts = strike_texts();
+    int budget = GLYPHS_PER_FRAME;
+    while (glyphs_prepared_ < texts.size() && budget > 0) {
+        const StrikeText& t = texts[glyphs_prepared_];
+        const TextLook look = _outlined(t.size, C_TEXT, t.outline);
+        if (!glyphs_.prepare(look.font, dpr, look.outline_px, t.chars, budget)) return;
+        ++glyphs_prepared_;
+    }
+}
+
 FloatText& AnvilStage::_take_float() {
     // A faded text is used again and moves to the end, so the list stays oldest first.
     const auto free = std::find_if(floats_.begin(), floats_.end(), [this](const auto& f) {

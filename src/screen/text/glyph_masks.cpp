@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "screen/text/glyph_outlines.h"
 
@@ -347,6 +348,39 @@ void GlyphMasks::_draw(QImage& image, QRect part, size_t n, Shade& shade, bool c
             }
         }
     }
+}
+
+bool GlyphMasks::prepare(const QFont& font, qreal dpr, double outline_px, const QString& chars,
+                         int& budget) {
+    Face& face = _face(font, dpr, std::max(0.0, outline_px));
+    if (!face.raw.isValid()) return true;
+    int count = static_cast<int>(chars.size());
+    std::vector<quint32> glyphs(static_cast<size_t>(count));
+    if (!face.raw.glyphIndexesForChars(chars.constData(), count, glyphs.data(), &count))
+        return true;
+    glyphs.resize(static_cast<size_t>(count));
+    // The masks still to be made, as many as the budget allows, in the scratch lists that
+    // loading the outlines reads.
+    glyphs_.clear();
+    phases_.clear();
+    bool all = true;
+    for (const quint32 glyph : glyphs) {
+        if (glyph == 0) continue;  // a character the font lacks
+        for (int phase = 0; phase < PHASES; ++phase) {
+            if (face.masks.count(glyph * PHASES + static_cast<uint32_t>(phase)) != 0) continue;
+            if (std::ssize(glyphs_) >= budget) {
+                all = false;
+                break;
+            }
+            glyphs_.push_back(glyph);
+            phases_.push_back(phase);
+        }
+    }
+    _load_paths(face, glyphs_.size());
+    for (size_t i = 0; i < glyphs_.size(); ++i)
+        _mask(face, glyphs_[i], phases_[i]);
+    budget -= static_cast<int>(glyphs_.size());
+    return all;
 }
 
 bool GlyphMasks::compose(QImage& image, QPointF pen, const QFont& font, qreal dpr,

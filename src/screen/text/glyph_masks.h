@@ -68,6 +68,13 @@ class GlyphMasks {
                  const QString& text, QColor color, QColor outline_color,
                  ComposedRun* run = nullptr);
 
+    // Makes the masks of the characters of chars at every quarter-pixel place, as texts in
+    // that font and outline will use them, so that the first of those texts makes none: at most
+    // budget masks, which is used up by those made. Returns whether all of them are made
+    // (characters the font lacks count as made).
+    bool prepare(const QFont& font, qreal dpr, double outline_px, const QString& chars,
+                 int& budget);
+
     size_t faces() const { return faces_.size(); }
     // How many glyph masks have been rasterised (for tests).
     int masks_made() const { return masks_made_; }

@@ -277,5 +277,34 @@ TEST_F(AnvilStageTest, PerfectStrikeWithoutIngot) {
     EXPECT_NEAR(stage->glow_alpha(), 0.14, 1e-12);
 }
 
+// The strike's texts come from glyph masks made in the frames after the first paint, a few a
+// frame, so that the first strikes do not make them in the middle of their own frames.
+TEST_F(AnvilStageTest, AfterTheFirstFramesAStrikesTextsMakeNoGlyphMasks) {
+    run_ms(100);
+    EXPECT_EQ(stage->glyph_masks().masks_made(), 0) << "nothing before the stage is painted";
+    (void)stage->grab();
+    const int before = stage->glyph_masks().masks_made();
+    run_ms(10);
+    const int first = stage->glyph_masks().masks_made() - before;
+    EXPECT_GT(first, 0);
+    EXPECT_LE(first, 8) << "a frame makes only a few";
+    run_ms(2000);
+    const int made = stage->glyph_masks().masks_made();
+
+    // An ordinary strike's tally, a crit, a perfect strike and a combo's readout.
+    press(300, 150);
+    run_ms(100);
+    press(300, 150);
+    stage->_on_tapped(123456, true);
+    stage->_on_perfect("");
+    game.combo = 12;
+    game.combo_timer = game.combo_window();
+    run_ms(10);
+    (void)stage->grab();
+    EXPECT_EQ(stage->tally_text().toStdString(), "+" + Fmt::num(stage->tally_amount()));
+    EXPECT_TRUE(stage->combo_showing());
+    EXPECT_EQ(stage->glyph_masks().masks_made(), made);
+}
+
 }  // namespace
 }  // namespace brassvale::testing::anvil

@@ -320,6 +320,35 @@ TEST_F(GlyphMasksTest, AGlyphIsRasterisedOncePerPositionWithinItsPixel) {
     EXPECT_EQ(glyphs.masks_made(), made);
 }
 
+TEST_F(GlyphMasksTest, PreparedMasksAreMadeWithinTheirBudgetAndServeTextsAtEveryPlace) {
+    // Two glyphs at four places each; a character the font lacks is passed over.
+    const QString chars = QStringLiteral("10") + QChar(0x6F22);
+    struct Step {
+        int budget;
+        bool done;
+        int left;  // of the budget
+        int made;  // masks in all
+    };
+    for (const Step& s : {Step{5, false, 0, 5}, Step{10, true, 7, 8}, Step{10, true, 10, 8}}) {
+        int budget = s.budget;
+        EXPECT_EQ(glyphs.prepare(font, 1, 4, chars, budget), s.done) << s.budget;
+        EXPECT_EQ(budget, s.left);
+        EXPECT_EQ(glyphs.masks_made(), s.made);
+    }
+    // Texts of those glyphs at every quarter-pixel place make no more, and look as composed
+    // without them.
+    QImage image(200, 60, QImage::Format_ARGB32_Premultiplied);
+    for (const double x : {4.0, 4.25, 4.5, 4.75}) {
+        image.fill(Qt::transparent);
+        ASSERT_TRUE(glyphs.compose(image, QPointF(x, 42), font, 1, 4, QStringLiteral("1001"),
+                                   Qt::white, QColor(20, 10, 5)));
+        EXPECT_EQ(image, composed_plainly(image.size(), QPointF(x, 42), font, 4,
+                                          QStringLiteral("1001"), Qt::white, QColor(20, 10, 5)))
+            << x;
+    }
+    EXPECT_EQ(glyphs.masks_made(), 8);
+}
+
 TEST_F(GlyphMasksTest, OnlyTheMostRecentFontsAreKept) {
     QImage image(200, 60, QImage::Format_ARGB32_Premultiplied);
     for (int size = 10; size < 40; ++size) {
