@@ -165,7 +165,7 @@ void AnvilStage::tick(double delta) {
         if (tally_t_ <= 0) _release_tally();
     }
     sparks_.advance(delta);
-    if (painted_) _prepare_glyphs();
+    if (painted_) _prepare_glyphs(delta);
     _request_repaint();
 }
 

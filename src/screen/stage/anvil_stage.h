@@ -215,9 +215,9 @@ class AnvilStage : public QWidget {
     void _float_text(QPointF pos, const QString& text, int size, Rgba color, double rise = 90);
     FloatText& _take_float();
     TextLook _outlined(int size, Rgba color, double outline = TEXT_OUTLINE);
-    // After the first paint, the glyph masks of the texts a strike shows are made a few a
-    // frame, so that the first strikes make none in the middle of their own frames.
-    void _prepare_glyphs();
+    // From a little after the first paint, the glyph masks of the texts a strike shows are made
+    // a few a frame, so that the first strikes make none in the middle of their own frames.
+    void _prepare_glyphs(double delta);
 
     // Events.
     void _spawn_event_sprite(const std::string& kind);
@@ -512,6 +512,7 @@ class AnvilStage : public QWidget {
     FloatText* tally_ = nullptr;
     // The strike's texts whose glyph masks are made, at this size of a unit and pixel ratio.
     size_t glyphs_prepared_ = 0;
+    double glyphs_wait_ = 0.5;  // seconds of frames after the first paint before they start
     double glyphs_prepared_unit_ = 0;
     qreal glyphs_prepared_dpr_ = 0;
     double tally_amount_ = 0;

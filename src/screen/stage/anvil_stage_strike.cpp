@@ -147,7 +147,12 @@ constexpr int GLYPHS_PER_FRAME = 8;
 
 }  // namespace
 
-void AnvilStage::_prepare_glyphs() {
+void AnvilStage::_prepare_glyphs(double delta) {
+    // Not at once: the window's first frames finish building what they do not show.
+    if (glyphs_wait_ > 0) {
+        glyphs_wait_ -= delta;
+        return;
+    }
     const double unit = units_.pxf(1);
     const qreal dpr = _dpr();
     if (unit != glyphs_prepared_unit_ || dpr != glyphs_prepared_dpr_) {

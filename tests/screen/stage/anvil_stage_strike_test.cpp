@@ -277,17 +277,20 @@ TEST_F(AnvilStageTest, PerfectStrikeWithoutIngot) {
     EXPECT_NEAR(stage->glow_alpha(), 0.14, 1e-12);
 }
 
-// The strike's texts come from glyph masks made in the frames after the first paint, a few a
-// frame, so that the first strikes do not make them in the middle of their own frames.
+// The strike's texts come from glyph masks made in the frames from half a second after the
+// first paint, a few a frame, so that the first strikes do not make them in the middle of their own
+// frames.
 TEST_F(AnvilStageTest, AfterTheFirstFramesAStrikesTextsMakeNoGlyphMasks) {
     run_ms(100);
     EXPECT_EQ(stage->glyph_masks().masks_made(), 0) << "nothing before the stage is painted";
     (void)stage->grab();
     const int before = stage->glyph_masks().masks_made();
-    run_ms(10);
+    run_ms(490);
+    EXPECT_EQ(stage->glyph_masks().masks_made(), before) << "not in the first half second";
+    run_ms(20);
     const int first = stage->glyph_masks().masks_made() - before;
     EXPECT_GT(first, 0);
-    EXPECT_LE(first, 8) << "a frame makes only a few";
+    EXPECT_LE(first, 2 * 8) << "a frame makes only a few";
     run_ms(2000);
     const int made = stage->glyph_masks().masks_made();
 
