@@ -14,6 +14,7 @@
 #include <numbers>
 
 #include "game/game.h"
+#include "platform/large_pages.h"
 #include "screen/art/icons.h"
 #include "screen/stage/anvil_stage.h"
 #include "screen/stage/anvil_stage_layout.h"
@@ -255,7 +256,7 @@ const QImage* AnvilStage::_prepare_backdrop() {
     b.rim = QRect();
     if (_has_backdrop()) {
         // The window paints its own background only; the stage's pieces come on top of it.
-        b.image = QImage(device, QImage::Format_RGB32);
+        b.image = large_page_image(device, QImage::Format_RGB32);
         b.image.setDevicePixelRatio(dpr);
         b.image.fill(qcolor(C_BG));
         QWidget* w = window();
@@ -269,7 +270,7 @@ const QImage* AnvilStage::_prepare_backdrop() {
             w->render(&b.image, QPoint(), QRegion(place), QWidget::DrawWindowBackground);
         }
     } else {
-        b.image = QImage(device, QImage::Format_ARGB32_Premultiplied);
+        b.image = large_page_image(device, QImage::Format_ARGB32_Premultiplied);
         b.image.setDevicePixelRatio(dpr);
         b.image.fill(Qt::transparent);
     }

@@ -8,6 +8,8 @@
 #include <numbers>
 #include <utility>
 
+#include "platform/large_pages.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -72,7 +74,7 @@ inline QRgb under_cover(QRgb ink, QRgb back, QRgb top, QRgb composed) {
 void RingCanvas::reset(const QImage& backdrop) {
     backdrop_ = &backdrop;
     backdrop_key_ = backdrop.cacheKey();
-    image_ = backdrop.copy();
+    image_ = large_page_copy(backdrop);
     image_.setDevicePixelRatio(backdrop.devicePixelRatio());
     drawn_ = QRect();
     ring_ = false;

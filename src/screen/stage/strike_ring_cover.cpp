@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/large_pages.h"
 #include "screen/stage/strike_ring.h"
 
 namespace brassvale {
@@ -56,8 +57,8 @@ void RingCanvas::compose_cover(const Covers& covers, QRect area, bool alone_too)
     if (!cover_fresh_ || composed_.size() != image_.size() ||
         composed_.format() != backdrop_->format()) {
         // Everywhere but under the pictures, what the canvas shows with no ring is the backdrop.
-        composed_ = backdrop_->copy();
-        top_ = QImage(image_.size(), QImage::Format_ARGB32_Premultiplied);
+        composed_ = large_page_copy(*backdrop_);
+        top_ = large_page_image(image_.size(), QImage::Format_ARGB32_Premultiplied);
         top_.fill(Qt::transparent);
         cover_fresh_ = true;
         alone_too = true;
