@@ -36,7 +36,7 @@ LineGlyphs& line_glyphs() {
     return glyphs;
 }
 
-using Advances = std::array<int, 256>;
+using Advances = std::array<qreal, 256>;
 
 // The advances of a font's first 256 characters, measured as they are first asked for and
 // shared by every label of that font (the screen's thread only). A few fonts are remembered;
@@ -189,20 +189,21 @@ int Label::first_change(const QString& before, const QString& after) {
     const qsizetype kept = common - 2;
     if (kept <= 0) return 0;
     const QFontMetrics fm(font());
-    int x = contentsRect().left();
+    const QFontMetricsF exact(font());
+    qreal x = contentsRect().left();
     for (qsizetype i = 0; i < kept; ++i) {
         if (before[i] == QLatin1Char('\t')) return 0;
-        x += char_advance(before[i], fm);
+        x += char_advance(before[i], exact);
     }
     // Room for kerning and for ink that reaches left of its glyph's place.
-    return std::max(0, x - fm.height() / 2);
+    return std::max(0, static_cast<int>(std::floor(x)) - fm.height() / 2);
 }
 
-int Label::char_advance(QChar c, const QFontMetrics& fm) {
+qreal Label::char_advance(QChar c, const QFontMetricsF& fm) {
     if (!advances_) advances_ = advances_of(font());
     Advances& known = *advances_;
     if (c.unicode() >= known.size()) return fm.horizontalAdvance(c);
-    int& a = known[c.unicode()];
+    qreal& a = known[c.unicode()];
     if (a < 0) a = fm.horizontalAdvance(c);
     return a;
 }
@@ -220,17 +221,20 @@ void Label::keep_size() {
 void Label::fit_steady(bool allow_shrink) {
     const QMargins m = contentsMargins();
     const QFontMetrics fm(font());
+    const QFontMetricsF exact(font());
     // Summed per character, from the advances kept for the font: measuring the whole text would
-    // shape it again every frame. Kerning only narrows it. Every digit counts as wide as the
-    // widest, so that a number ticking over keeps its box and only a longer one widens it.
-    const auto advance_of = [&](QChar c) { return char_advance(c, fm); };
+    // shape it again every frame. Kerning only narrows it. The advances are summed as the text
+    // is laid out, in fractions of a pixel: summed rounded, a long line of a small font came
+    // out pixels short and lost its last glyph. Every digit counts as wide as the widest, so
+    // that a number ticking over keeps its box and only a longer one widens it.
+    const auto advance_of = [&](QChar c) { return char_advance(c, exact); };
     if (widest_digit_ < 0)
         for (char d = '0'; d <= '9'; ++d)
             widest_digit_ = std::max(widest_digit_, advance_of(QLatin1Char(d)));
-    int advance = 0;
+    qreal advance = 0;
     for (const QChar c : text())
         advance += c.isDigit() ? widest_digit_ : advance_of(c);
-    const int w = advance + m.left() + m.right() + 2;
+    const int w = static_cast<int>(std::ceil(advance)) + m.left() + m.right() + 2;
     // A row's line keeps the height the layout gave it as a plain label (the bounds of one
     // line, which no text changes); a header readout has the font's height.
     const int flags = static_cast<int>(alignment() & ~(Qt::AlignVCenter | Qt::AlignHCenter));

@@ -101,7 +101,7 @@ class Label : public QLabel, public UnitSized {
     void fit_steady(bool allow_shrink);
     void forget_measures();
     // The advance of a character in the label's font, from the advances kept for the font.
-    int char_advance(QChar c, const QFontMetrics& fm);
+    qreal char_advance(QChar c, const QFontMetricsF& fm);
     // Left of this x (pixels) a left-aligned line of the text before draws as the text after.
     int first_change(const QString& before, const QString& after);
     // Draws a one-line outlined text from its picture, made again only when the text, its look
@@ -134,12 +134,12 @@ class Label : public QLabel, public UnitSized {
     KeptBackdrop backdrop_;
     // Brings it up to date and the label's opacity with it; returns whether it is kept.
     bool keep_backdrop();
-    int widest_digit_ = -1;  // advance of the font's widest digit; -1 until measured
-    int line_height_ = -1;   // height of one line of the font, as a row's line has it
-    int font_height_ = -1;   // the font's height, as a header readout has it
-    int line_flags_ = 0;     // the alignment it was measured with
+    qreal widest_digit_ = -1;  // advance of the font's widest digit; -1 until measured
+    int line_height_ = -1;     // height of one line of the font, as a row's line has it
+    int font_height_ = -1;     // the font's height, as a header readout has it
+    int line_flags_ = 0;       // the alignment it was measured with
     // Advances of the font's first 256 characters, shared by the labels of that font.
-    std::shared_ptr<std::array<int, 256>> advances_;
+    std::shared_ptr<std::array<qreal, 256>> advances_;
     std::string last_;
     // The outlined line as last drawn, and what it was drawn from.
     TextImage outlined_;

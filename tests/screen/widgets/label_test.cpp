@@ -314,6 +314,28 @@ TEST_F(PlainLabelTest, ARowLineKeepsItsSizeAsItsNumbersTickOverAndFollowsItsFont
     EXPECT_EQ(l->size(), fresh.size());
 }
 
+// A row's line keeps a box of its own width, summed from its characters' advances: summed in
+// whole pixels, a long line of a small font came out pixels short and lost its last glyph.
+TEST_F(PlainLabelTest, ARowLineIsWideEnoughForItsWholeTextInEverySize) {
+    for (const char* text :
+         {"ingots 274   +51/s", "Copper 1.05K (+269/s)", "Adamant 780 (+9.0/s)"}) {
+        for (int size = 9; size <= 24; ++size) {
+            SCOPED_TRACE(::testing::Message() << text << " at " << size);
+            Label* l = add(QString(), Qt::AlignLeft | Qt::AlignVCenter, QSize(10, 10));
+            l->set_size(size);
+            l->keep_size();
+            l->set_text_utf8(text);
+            const double needed = QFontMetricsF(l->font()).horizontalAdvance(l->text());
+            EXPECT_GE(l->contentsRect().width(), std::ceil(needed));
+            // The last glyph's ink ends inside the box: its last column shows the background.
+            const QImage shown = shot(l);
+            for (int y = 0; y < shown.height(); ++y)
+                ASSERT_EQ(shown.pixel(shown.width() - 1, y), QColor(40, 30, 25).rgb()) << y;
+            delete l;
+        }
+    }
+}
+
 // The same text drawn by the text engine, as a plain label of that look would draw it.
 QImage drawn_directly(Label* l) {
     QImage image(l->size(), QImage::Format_ARGB32_Premultiplied);
