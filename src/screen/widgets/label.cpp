@@ -189,22 +189,22 @@ int Label::first_change(const QString& before, const QString& after) {
     const qsizetype kept = common - 2;
     if (kept <= 0) return 0;
     const QFontMetrics fm(font());
-    const QFontMetricsF exact(font());
     qreal x = contentsRect().left();
     for (qsizetype i = 0; i < kept; ++i) {
         if (before[i] == QLatin1Char('\t')) return 0;
-        x += char_advance(before[i], exact);
+        x += char_advance(before[i]);
     }
     // Room for kerning and for ink that reaches left of its glyph's place.
     return std::max(0, static_cast<int>(std::floor(x)) - fm.height() / 2);
 }
 
-qreal Label::char_advance(QChar c, const QFontMetricsF& fm) {
+qreal Label::char_advance(QChar c) {
     if (!advances_) advances_ = advances_of(font());
     Advances& known = *advances_;
-    if (c.unicode() >= known.size()) return fm.horizontalAdvance(c);
+    // Measured once per character and font: the metrics are not even made for one known.
+    if (c.unicode() >= known.size()) return QFontMetricsF(font()).horizontalAdvance(c);
     qreal& a = known[c.unicode()];
-    if (a < 0) a = fm.horizontalAdvance(c);
+    if (a < 0) a = QFontMetricsF(font()).horizontalAdvance(c);
     return a;
 }
 
@@ -220,14 +220,12 @@ void Label::keep_size() {
 
 void Label::fit_steady(bool allow_shrink) {
     const QMargins m = contentsMargins();
-    const QFontMetrics fm(font());
-    const QFontMetricsF exact(font());
     // Summed per character, from the advances kept for the font: measuring the whole text would
     // shape it again every frame. Kerning only narrows it. The advances are summed as the text
     // is laid out, in fractions of a pixel: summed rounded, a long line of a small font came
     // out pixels short and lost its last glyph. Every digit counts as wide as the widest, so
     // that a number ticking over keeps its box and only a longer one widens it.
-    const auto advance_of = [&](QChar c) { return char_advance(c, exact); };
+    const auto advance_of = [&](QChar c) { return char_advance(c); };
     if (widest_digit_ < 0)
         for (char d = '0'; d <= '9'; ++d)
             widest_digit_ = std::max(widest_digit_, advance_of(QLatin1Char(d)));
@@ -239,10 +237,12 @@ void Label::fit_steady(bool allow_shrink) {
     // line, which no text changes); a header readout has the font's height.
     const int flags = static_cast<int>(alignment() & ~(Qt::AlignVCenter | Qt::AlignHCenter));
     if (steady_ == Steady::AsLabel && (line_height_ < 0 || line_flags_ != flags)) {
+        const QFontMetrics fm(font());
         line_height_ = fm.boundingRect(0, 0, 1 << 20, 2000, flags, QStringLiteral("0")).height();
         line_flags_ = flags;
     }
-    if (steady_ != Steady::AsLabel && font_height_ < 0) font_height_ = fm.height();
+    if (steady_ != Steady::AsLabel && font_height_ < 0)
+        font_height_ = QFontMetrics(font()).height();
     const int line_h = steady_ == Steady::AsLabel ? line_height_ : font_height_;
     const int h = line_h + m.top() + m.bottom();
     // A fixed size keeps the layout from being asked again when only the text changes.

@@ -101,7 +101,7 @@ class Label : public QLabel, public UnitSized {
     void fit_steady(bool allow_shrink);
     void forget_measures();
     // The advance of a character in the label's font, from the advances kept for the font.
-    qreal char_advance(QChar c, const QFontMetricsF& fm);
+    qreal char_advance(QChar c);
     // Left of this x (pixels) a left-aligned line of the text before draws as the text after.
     int first_change(const QString& before, const QString& after);
     // Draws a one-line outlined text from its picture, made again only when the text, its look
