@@ -351,7 +351,7 @@ void RingCanvas::paint_rows(const Band& band, float from, float to) {
             }
         }
     };
-    // The rows each picture lies on, looked up on every row (none for a picture not laid).
+    // The rows each picture lies on, gathered once a band (none for a picture not laid).
     std::array<std::pair<int, int>, MAX_COVERS> spans{};
     for (size_t k = 0; k < spans.size(); ++k)
         spans[k] = laid_[k].rect.isEmpty() ? std::pair(1, 0)

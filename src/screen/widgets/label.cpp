@@ -201,7 +201,7 @@ int Label::first_change(const QString& before, const QString& after) {
 qreal Label::char_advance(QChar c) {
     if (!advances_) advances_ = advances_of(font());
     Advances& known = *advances_;
-    // Measured once per character and font: the metrics are not even made for one known.
+    // The font's metrics are made only for a character not measured yet.
     if (c.unicode() >= known.size()) return QFontMetricsF(font()).horizontalAdvance(c);
     qreal& a = known[c.unicode()];
     if (a < 0) a = QFontMetricsF(font()).horizontalAdvance(c);
@@ -225,13 +225,12 @@ void Label::fit_steady(bool allow_shrink) {
     // is laid out, in fractions of a pixel: summed rounded, a long line of a small font came
     // out pixels short and lost its last glyph. Every digit counts as wide as the widest, so
     // that a number ticking over keeps its box and only a longer one widens it.
-    const auto advance_of = [&](QChar c) { return char_advance(c); };
     if (widest_digit_ < 0)
         for (char d = '0'; d <= '9'; ++d)
-            widest_digit_ = std::max(widest_digit_, advance_of(QLatin1Char(d)));
+            widest_digit_ = std::max(widest_digit_, char_advance(QLatin1Char(d)));
     qreal advance = 0;
     for (const QChar c : text())
-        advance += c.isDigit() ? widest_digit_ : advance_of(c);
+        advance += c.isDigit() ? widest_digit_ : char_advance(c);
     const int w = static_cast<int>(std::ceil(advance)) + m.left() + m.right() + 2;
     // A row's line keeps the height the layout gave it as a plain label (the bounds of one
     // line, which no text changes); a header readout has the font's height.
