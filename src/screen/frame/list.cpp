@@ -92,6 +92,8 @@ void Main::_rebuild_list() {
     const bool outer = !_rebuilding;
     if (outer) _press_guard->note_places();
     _rebuilding = true;
+    // A new list under a fading toast.
+    if (_toast) _toast->forget_backdrop();
     _clear_list();
     if (_tab >= 0 && _tab < TAB_COUNT) {
         const auto& build = _tab_rows[static_cast<size_t>(_tab)];

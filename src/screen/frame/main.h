@@ -312,6 +312,8 @@ class Main : public QWidget, public WindowBackground {
     void _speak_header();
     void _layout_overlay();
     void _layout_toast();
+    // Whether what lies under the toast is the list alone, standing still.
+    bool _toast_over_still_list() const;
     void _build_toast_animation();
     void _show_toast_now(const QString& msg);
     void _on_toast_done();

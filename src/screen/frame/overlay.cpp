@@ -1,6 +1,9 @@
 // The dialog overlay: the dim layer that closes a dialog when pressed, the centred panel that
 // holds it, and the yes/no confirmation.
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include "screen/frame/main.h"
 
 namespace brassvale {
@@ -31,6 +34,10 @@ void Main::_build_overlay() {
 
     _toast = new ToastView(_units, _flat_shared(C_PANEL_DARK, 16, C_ACCENT, 2, 22), this);
     _toast->hide();
+    _toast->set_backdrop_check([this] { return _toast_over_still_list(); });
+    // The list moving under a fading toast (a drag, a flick gliding on, a jump to a row).
+    connect(_scroll->verticalScrollBar(), &QScrollBar::valueChanged, _toast,
+            &ToastView::forget_backdrop);
     _build_toast_animation();
 }
 
@@ -43,6 +50,7 @@ void Main::_open_overlay(QWidget* content, QAbstractButton* main_button) {
     if (_dialog_content) _retire(_dialog_content);
     _dialog_content = content;
     _dialog_main = main_button;
+    if (_toast) _toast->forget_backdrop();
     _dialog_box->addWidget(content);
     content->show();
     _overlay->show();
@@ -55,6 +63,7 @@ void Main::_open_overlay(QWidget* content, QAbstractButton* main_button) {
 void Main::_close_overlay() {
     if (!_overlay) return;
     _overlay->hide();
+    if (_toast) _toast->forget_backdrop();
     if (_dialog_content) _retire(_dialog_content);
     _dialog_content = nullptr;
     _dialog_main = nullptr;

@@ -1,9 +1,12 @@
 // The toast line: one message on screen at a time, fading in, holding and fading out, with up
 // to three waiting behind it. A message that others wait behind holds for a shorter time.
 
+#include <QAbstractAnimation>
 #include <QAccessible>
 #include <QPropertyAnimation>
+#include <QScrollArea>
 #include <QSequentialAnimationGroup>
+#include <algorithm>
 
 #include "screen/frame/main.h"
 
@@ -76,8 +79,22 @@ void Main::_on_toast_done() {
     _show_toast_now(next);
 }
 
+bool Main::_toast_over_still_list() const {
+    // Only the list lies under the toast (not the stage, which moves on every frame, nor a
+    // dialog), and nothing in it is animating: a pulse or a refusal.
+    if (dialog_open()) return false;
+    const QRect list(_scroll->mapTo(this, QPoint()), _scroll->size());
+    if (!list.contains(_toast->geometry())) return false;
+    const auto moving = _scroll->findChildren<QAbstractAnimation*>();
+    return std::none_of(moving.begin(), moving.end(), [](const QAbstractAnimation* a) {
+        return a->state() == QAbstractAnimation::Running;
+    });
+}
+
 void Main::_layout_toast() {
     if (!_toast) return;
+    // The window's shape changed: what lies under the toast with it.
+    _toast->forget_backdrop();
     const int w = std::min(_units.px(TOAST_WIDTH), width() - 2 * _units.px(SIDE_INSET));
     const int h = _toast->height_for(w);
     // Its bottom edge stays put above the bottom inset; a wrapped text grows upward.

@@ -1,7 +1,11 @@
 #include "screen/widgets/toast_view.h"
 
+#include <QApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace brassvale {
 
@@ -26,7 +30,70 @@ void ToastView::set_alpha(double a) {
     // The hold sets the same opacity on every animation step: nothing to draw again.
     if (a == alpha_) return;
     alpha_ = a;
+    // Held or gone, the toast is painted over what the toolkit paints under it, as any widget;
+    // only a fade, which repaints it on every frame, keeps a picture of what it covers.
+    if (a > 0 && a < 1) {
+        if (under_.isNull()) keep_backdrop();
+    } else {
+        forget_backdrop();
+    }
     update();
+}
+
+void ToastView::set_backdrop_check(std::function<bool()> still_under) {
+    still_under_ = std::move(still_under);
+}
+
+void ToastView::keep_backdrop() {
+    if (!still_under_ || !isVisible() || !still_under_()) return;
+    QWidget* top = window();
+    const qreal dpr = devicePixelRatioF();
+    // At a fractional ratio the toast's edges fall between device pixels, where a copy of the
+    // picture would not match what the window paints there.
+    if (top == this || dpr != std::floor(dpr) || size().isEmpty()) return;
+    QImage under(size() * dpr, QImage::Format_RGB32);
+    under.setDevicePixelRatio(dpr);
+    under.fill(Qt::black);  // the window's background covers it; never uninitialised
+    // The window draws what lies there as it paints itself, without the toast.
+    drawing_under_ = true;
+    top->render(&under, QPoint(), QRegion(QRect(mapTo(top, QPoint()), size())),
+                QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    drawing_under_ = false;
+    under_ = std::move(under);
+    ++backdrops_taken_;
+    qApp->installEventFilter(this);
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+}
+
+void ToastView::forget_backdrop() {
+    if (under_.isNull()) return;
+    under_ = QImage();
+    qApp->removeEventFilter(this);
+    // No longer opaque: the next paint draws what lies under the toast afresh.
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    update();
+}
+
+bool ToastView::eventFilter(QObject* watched, QEvent* event) {
+    // Whatever the player does may change what lies under the toast: a press, a drag, a key, or
+    // the pointer passing over a button.
+    if (event->isInputEvent() || event->type() == QEvent::Leave) forget_backdrop();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ToastView::moveEvent(QMoveEvent* e) {
+    forget_backdrop();
+    QWidget::moveEvent(e);
+}
+
+void ToastView::resizeEvent(QResizeEvent* e) {
+    forget_backdrop();
+    QWidget::resizeEvent(e);
+}
+
+void ToastView::hideEvent(QHideEvent* e) {
+    forget_backdrop();
+    QWidget::hideEvent(e);
 }
 
 int ToastView::height_for(int width_px) const {
@@ -44,11 +111,13 @@ void ToastView::apply_units() {
     update();
 }
 
-void ToastView::paintEvent(QPaintEvent*) {
-    if (alpha_ <= 0) return;
+void ToastView::paintEvent(QPaintEvent* e) {
+    if (drawing_under_) return;
+    const bool kept = !under_.isNull();
+    if (alpha_ <= 0 && !kept) return;
     const qreal dpr = devicePixelRatioF();
     const QSize device = (QSizeF(size()) * dpr).toSize();
-    if (picture_.size() != device || picture_.devicePixelRatio() != dpr) {
+    if (alpha_ > 0 && (picture_.size() != device || picture_.devicePixelRatio() != dpr)) {
         picture_ = QImage(device, QImage::Format_ARGB32_Premultiplied);
         picture_.setDevicePixelRatio(dpr);
         picture_.fill(Qt::transparent);
@@ -63,6 +132,16 @@ void ToastView::paintEvent(QPaintEvent*) {
         ++pictures_;
     }
     QPainter p(this);
+    if (kept) {
+        // Opaque to the toolkit, the toast paints every pixel it is asked for.
+        const qreal ratio = under_.devicePixelRatio();
+        for (const QRect& r : e->region())
+            p.drawImage(QRectF(r), under_,
+                        QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+        // Moved to a screen of another ratio: from the next frame it is painted as any widget.
+        if (ratio != dpr) forget_backdrop();
+    }
+    if (alpha_ <= 0) return;
     p.setOpacity(std::min(alpha_, 1.0));
     p.drawImage(QPointF(0, 0), picture_);
 }

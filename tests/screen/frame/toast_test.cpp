@@ -1,6 +1,9 @@
 // The toast line: the fade sequence, the queue of three and the shorter hold when others wait.
 
 #include <QPaintEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
 #include <map>
 
 #include "screen/support/main_fixture.h"
@@ -181,6 +184,178 @@ TEST_F(MainToastTest, ToastSitsAboveTheBottomInsetAndAboveDialogs) {
     const QList<QObject*> kids = m.children();
     EXPECT_GT(kids.indexOf(v), kids.indexOf(m.overlay()));
     EXPECT_TRUE(v->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+// Counts paint events of every widget but the toast, from the window down.
+class PaintsUnder : public QObject {
+  public:
+    PaintsUnder(QWidget& window, QWidget* toast) : toast_(toast) {
+        window.installEventFilter(this);
+        for (QWidget* w : window.findChildren<QWidget*>())
+            if (w != toast) w->installEventFilter(this);
+    }
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        paints += e->type() == QEvent::Paint && o != toast_;
+        return false;
+    }
+
+  private:
+    QWidget* toast_;
+};
+
+class MainToastBackdropTest : public MainToastTest {
+  protected:
+    // What the window shows where the toast lies, as the screen has it.
+    QImage shown_under_toast() {
+        settle();
+        const QRect r = screen->toast_view()->geometry();
+        return screen->screen()
+            ->grabWindow(screen->winId(), r.x(), r.y(), r.width(), r.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    static inline const QString MESSAGE =
+        QStringLiteral("Achievement: Warming Up  (+2% income, +5 gems)");
+    // Shows a toast and moves its fade in part way.
+    ToastView* fading_toast() {
+        screen->show_toast(MESSAGE);
+        run_ms(50);
+        ToastView* v = screen->toast_view();
+        EXPECT_GT(v->alpha(), 0);
+        EXPECT_LT(v->alpha(), 1);
+        return v;
+    }
+};
+
+TEST_F(MainToastBackdropTest, AFadingToastOverTheListRepaintsItselfAloneAndLooksTheSame) {
+    Main& m = open();
+    ToastView* v = fading_toast();
+    ASSERT_TRUE(v->backdrop_kept());
+    EXPECT_EQ(v->backdrops_taken(), 1);
+    EXPECT_TRUE(v->testAttribute(Qt::WA_OpaquePaintEvent));
+    PaintsUnder under(m, v);
+    PaintCount toast;
+    v->installEventFilter(&toast);
+    run_ms(40);
+    EXPECT_GT(toast.paints, 2);
+    EXPECT_EQ(under.paints, 0);  // the card, its buttons and lines are not painted again
+    // What the kept picture shows is what the window paints under the toast.
+    const QImage kept = shown_under_toast();
+    v->forget_backdrop();
+    EXPECT_FALSE(v->testAttribute(Qt::WA_OpaquePaintEvent));
+    const QImage painted = shown_under_toast();
+    EXPECT_GT(under.paints, 0);
+    EXPECT_EQ(kept, painted);
+}
+
+TEST_F(MainToastBackdropTest,
+       TheHoldAndTheEndPaintUnderTheToastAsAnyWidgetAndTheFadeOutKeepsAgain) {
+    Main& m = open();
+    // Shown once and gone, the toast has its place, where the window is then grabbed.
+    m.show_toast(MESSAGE);
+    advance_ms(2200);
+    ASSERT_FALSE(m.toast_showing());
+    const QImage before = shown_under_toast();
+    ToastView* v = fading_toast();
+    run_ms(Main::TOAST_FADE_IN_MS);
+    ASSERT_DOUBLE_EQ(v->alpha(), 1.0);
+    EXPECT_FALSE(v->backdrop_kept());
+    run_ms(Main::TOAST_HOLD_MS + 60);
+    ASSERT_LT(v->alpha(), 1.0);
+    EXPECT_TRUE(v->backdrop_kept());
+    const int taken = v->backdrops_taken();
+    run_ms(Main::TOAST_FADE_OUT_MS);
+    EXPECT_FALSE(m.toast_showing());
+    EXPECT_FALSE(v->backdrop_kept());
+    EXPECT_EQ(v->backdrops_taken(), taken);
+    // Nothing of the toast or its picture is left behind.
+    EXPECT_EQ(shown_under_toast(), before);
+}
+
+TEST_F(MainToastBackdropTest, WhatMayChangeUnderAFadingToastLetsItsPictureGo) {
+    struct Case {
+        const char* what;
+        std::function<void(Main&)> act;
+    };
+    const Case cases[] = {
+        {"a press anywhere",
+         [](Main& m) {
+             QTest::mousePress(m.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(270, 600));
+             QTest::mouseRelease(m.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                                 QPoint(270, 600));
+         }},
+        {"the pointer moving",
+         [](Main& m) { QTest::mouseMove(m.windowHandle(), QPoint(200, 700)); }},
+        {"a key", [](Main& m) { QTest::keyClick(m.windowHandle(), Qt::Key_Down); }},
+        {"the list scrolling",
+         [](Main& m) {
+             QScrollBar* bar = m.list_scroll()->verticalScrollBar();
+             bar->setValue(bar->value() + 40);
+         }},
+        {"a new list", [](Main& m) { m._rebuild_list(); }},
+        {"a dialog", [](Main& m) { m._show_settings(); }},
+        {"a new window size", [](Main& m) { m.resize(540, 900); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Main& m = open();
+        ToastView* v = fading_toast();
+        ASSERT_TRUE(v->backdrop_kept());
+        c.act(m);
+        settle();
+        EXPECT_FALSE(v->backdrop_kept());
+        EXPECT_FALSE(v->testAttribute(Qt::WA_OpaquePaintEvent));
+        // The rest of the fade is painted over what the toolkit paints under it.
+        PaintsUnder under(m, v);
+        run_ms(20);
+        EXPECT_GT(under.paints, 0);
+        screen.reset();
+        flush_deletions();
+    }
+}
+
+TEST_F(MainToastBackdropTest, NothingIsKeptOverTheStageADialogOrAMovingRow) {
+    struct Case {
+        const char* what;
+        QSize window;
+        std::function<void(Main&)> before;
+    };
+    const Case cases[] = {
+        {"over the stage in a wide window", {1366, 768}, [](Main&) {}},
+        {"over a dialog", {540, 960}, [](Main& m) { m._show_settings(); }},
+        {"over a row that pulses",
+         {540, 960},
+         [](Main& m) {
+             auto* v = m.toast_view();
+             // The button lying under the toast springs back from a purchase.
+             for (auto* b : m.list_scroll()->findChildren<Button*>()) {
+                 const QRect r(b->mapTo(&m, QPoint()), b->size());
+                 if (r.intersects(v->geometry())) {
+                     m._pulse(b);
+                     return;
+                 }
+             }
+             ADD_FAILURE() << "no button under the toast";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Main& m = open(c.window.width(), c.window.height());
+        m.show_toast(QStringLiteral("Hello"));
+        settle();
+        c.before(m);
+        run_ms(50);
+        ToastView* v = m.toast_view();
+        ASSERT_GT(v->alpha(), 0);
+        ASSERT_LT(v->alpha(), 1);
+        EXPECT_FALSE(v->backdrop_kept());
+        EXPECT_EQ(v->backdrops_taken(), 0);
+        screen.reset();
+        flush_deletions();
+    }
 }
 
 }  // namespace
