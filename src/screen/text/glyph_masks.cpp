@@ -278,6 +278,10 @@ void GlyphMasks::_draw(QImage& image, QRect part, size_t n, Shade& shade, bool c
         stroke_.resize(most);
     }
     if (zeros_.size() < most) zeros_.resize(most, 0);
+    // Rows found from one start and the stride: scanLine() asks whether the picture is shared
+    // on every call, a hundred rows a frame for a readout.
+    uchar* const rows = image.bits();
+    const qsizetype stride = image.bytesPerLine();
     for (size_t c = 0; c + 1 < xs_.size(); ++c) {
         const int x0 = xs_[c], x1 = xs_[c + 1], w = x1 - x0;
         column_.clear();
@@ -301,7 +305,7 @@ void GlyphMasks::_draw(QImage& image, QRect part, size_t n, Shade& shade, bool c
                 if (count++ == 0) first = k;
             }
             for (int y = y0; y < y1; ++y) {
-                QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(y)) + x0;
+                QRgb* out = reinterpret_cast<QRgb*>(rows + y * stride) + x0;
                 if (count == 0) {
                     if (clear) std::memset(out, 0, static_cast<size_t>(w) * sizeof(QRgb));
                     continue;
