@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -51,6 +52,9 @@ void ToastView::keep_backdrop() {
     // At a fractional ratio the toast's edges fall between device pixels, where a copy of the
     // picture would not match what the window paints there.
     if (top == this || dpr != std::floor(dpr) || size().isEmpty()) return;
+    // A window that cannot be seen paints nothing, and needs no picture for it.
+    const QWindow* handle = top->windowHandle();
+    if (handle == nullptr || !handle->isExposed()) return;
     QImage under(size() * dpr, QImage::Format_RGB32);
     under.setDevicePixelRatio(dpr);
     under.fill(Qt::black);  // the window's background covers it; never uninitialised
