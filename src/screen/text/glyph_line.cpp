@@ -93,10 +93,14 @@ bool GlyphLine::compose(LineGlyphs& glyphs, const QString& text, const Look& loo
             if (is) dirty |= next_[i].box;
         }
         dirty &= clip;
-        if (!dirty.isEmpty())
+        if (!dirty.isEmpty()) {
+            // By stride from one start, as _blend writes: scanLine() checks for sharing per row.
+            uchar* const rows = image_.bits();
+            const qsizetype stride = image_.bytesPerLine();
             for (int y = dirty.top(); y <= dirty.bottom(); ++y)
-                std::memset(reinterpret_cast<uint32_t*>(image_.scanLine(y)) + dirty.left(), 0,
+                std::memset(reinterpret_cast<uint32_t*>(rows + y * stride) + dirty.left(), 0,
                             static_cast<size_t>(dirty.width()) * sizeof(uint32_t));
+        }
         ++rewrites_;
     }
     drawn_ = QRect();
