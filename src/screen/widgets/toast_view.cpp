@@ -116,12 +116,11 @@ void ToastView::apply_units() {
 }
 
 void ToastView::paintEvent(QPaintEvent* e) {
-    if (drawing_under_) return;
-    const bool kept = !under_.isNull();
-    if (alpha_ <= 0 && !kept) return;
+    // A picture of what lies under it is kept only while the toast fades, never at alpha 0.
+    if (drawing_under_ || alpha_ <= 0) return;
     const qreal dpr = devicePixelRatioF();
     const QSize device = (QSizeF(size()) * dpr).toSize();
-    if (alpha_ > 0 && (picture_.size() != device || picture_.devicePixelRatio() != dpr)) {
+    if (picture_.size() != device || picture_.devicePixelRatio() != dpr) {
         picture_ = QImage(device, QImage::Format_ARGB32_Premultiplied);
         picture_.setDevicePixelRatio(dpr);
         picture_.fill(Qt::transparent);
@@ -136,7 +135,7 @@ void ToastView::paintEvent(QPaintEvent* e) {
         ++pictures_;
     }
     QPainter p(this);
-    if (kept) {
+    if (!under_.isNull()) {
         // Opaque to the toolkit, the toast paints every pixel it is asked for.
         const qreal ratio = under_.devicePixelRatio();
         for (const QRect& r : e->region())
@@ -145,7 +144,6 @@ void ToastView::paintEvent(QPaintEvent* e) {
         // Moved to a screen of another ratio: from the next frame it is painted as any widget.
         if (ratio != dpr) forget_backdrop();
     }
-    if (alpha_ <= 0) return;
     p.setOpacity(std::min(alpha_, 1.0));
     p.drawImage(QPointF(0, 0), picture_);
 }
