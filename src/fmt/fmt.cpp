@@ -1,5 +1,6 @@
 #include "fmt/fmt.h"
 
+#include "fmt/fixed_point.h"
 #include "game/convert.h"
 
 #include <algorithm>
@@ -34,6 +35,20 @@ constexpr std::size_t BUFFER = 48;
     va_end(args);
     if (n < 0) return {};
     return std::string(text, std::min(static_cast<std::size_t>(n), sizeof text - 1));
+}
+
+// sign, then a with that many decimals, then the suffix: as print("%s%.*f%s") writes it, by
+// the hand-written conversion where it can.
+std::string fixed_text(const char* sign, double a, int decimals, std::string_view suffix) {
+    char text[BUFFER];
+    std::size_t n = 0;
+    if (*sign != '\0') text[n++] = *sign;
+    const std::size_t digits = fixed_point(text + n, a, decimals);
+    if (digits == 0)
+        return print("%s%.*f%.*s", sign, decimals, a, static_cast<int>(suffix.size()),
+                     suffix.data());
+    n += digits;
+    return std::string(text, n).append(suffix);
 }
 
 std::atomic<Notation> chosen{Notation::game};
@@ -95,7 +110,7 @@ std::string num(double v) {
     if (!std::isfinite(v)) return INFINITE;
     const char* sign = v < 0 ? "-" : "";
     const double a = std::fabs(v);
-    if (a < 1000) return print("%s%.0f", sign, std::floor(a));
+    if (a < 1000) return fixed_text(sign, std::floor(a), 0, {});
     switch (notation()) {
         case Notation::scientific:
             return exponent_form(sign, a, 1);
@@ -111,9 +126,7 @@ std::string num(double v) {
         // The decimals follow the unrounded mantissa, so 9999 stays "10.00K" rather than
         // jumping to the next band.
         const int decimals = m < 10 ? 2 : m < 100 ? 1 : 0;
-        const std::string_view suffix = SUFFIX[static_cast<std::size_t>(e)];
-        return print("%s%.*f%.*s", sign, decimals, m, static_cast<int>(suffix.size()),
-                     suffix.data());
+        return fixed_text(sign, m, decimals, SUFFIX[static_cast<std::size_t>(e)]);
     }
     const std::int64_t x = floor_to_int(std::log(a) / std::log(10.0));
     const double m = a / std::pow(10.0, static_cast<double>(x));
