@@ -7,22 +7,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "screen/text/pixel_blend.h"
+
 namespace brassvale {
-
-namespace {
-
-// A premultiplied pixel's channels times a / 255, rounded as the raster engine rounds them.
-inline uint32_t byte_mul(uint32_t x, uint32_t a) {
-    uint32_t t = (x & 0xff00ffu) * a;
-    t = (t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8;
-    t &= 0xff00ffu;
-    x = ((x >> 8) & 0xff00ffu) * a;
-    x = x + ((x >> 8) & 0xff00ffu) + 0x800080u;
-    x &= 0xff00ff00u;
-    return x | t;
-}
-
-}  // namespace
 
 void GlyphLine::_blend(const LineGlyphs::Placed& glyph, QRect within) {
     const QRect part = glyph.box & within;

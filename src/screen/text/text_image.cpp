@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "screen/text/glyph_masks.h"
+#include "screen/text/pixel_blend.h"
 
 namespace brassvale {
 
@@ -129,6 +130,30 @@ void TextImage::draw(QPainter& painter, QPointF top_left) const {
     const QPointF whole(std::round(at.x()), std::round(at.y()));
     painter.drawImage(whole + QPointF(drawn_.topLeft()) / image_.devicePixelRatio(), image_,
                       QRectF(drawn_));
+}
+
+void TextImage::blend_into(QImage& opaque, QPointF top_left, QRect part) const {
+    if (text_.isEmpty() || image_.isNull() || drawn_.isEmpty()) return;
+    const qreal dpr = image_.devicePixelRatio();
+    // Where draw() puts the picture's first pixel, in device pixels.
+    const QPointF at = top_left + offset_;
+    const QPoint origin(static_cast<int>(std::round(at.x()) * dpr),
+                        static_cast<int>(std::round(at.y()) * dpr));
+    const QRect target = drawn_.translated(origin) & part & opaque.rect();
+    if (target.isEmpty()) return;
+    const uchar* from = image_.constBits();
+    const auto from_stride = static_cast<size_t>(image_.bytesPerLine());
+    uchar* into = opaque.bits();
+    const auto into_stride = static_cast<size_t>(opaque.bytesPerLine());
+    for (int y = target.top(); y <= target.bottom(); ++y) {
+        const auto* s = reinterpret_cast<const uint32_t*>(
+                            from + static_cast<size_t>(y - origin.y()) * from_stride) +
+                        (target.left() - origin.x());
+        auto* d = reinterpret_cast<uint32_t*>(into + static_cast<size_t>(y) * into_stride) +
+                  target.left();
+        for (int x = 0; x < target.width(); ++x)
+            d[x] = source_over(s[x], d[x]);
+    }
 }
 
 double TextImage::text_width() const {

@@ -35,6 +35,10 @@ class TextImage {
     void render(const QString& text, QSizeF box_px, const TextLook& look, qreal dpr);
     // Draws it with its box's top left at top_left (pixels).
     void draw(QPainter& painter, QPointF top_left) const;
+    // Lays it over an opaque picture of the same whole pixel ratio as draw() would paint it
+    // there, but only within part (the picture's device pixels): a readout whose few digits
+    // changed is put together with what lies under it in one small loop, and then copied.
+    void blend_into(QImage& opaque, QPointF top_left, QRect part) const;
 
     void clear();
     // Forgets which glyphs the picture holds, as for a picture composed with other glyph masks:

@@ -108,11 +108,12 @@ bool KeptBackdrop::refresh(const QWidget& w) {
     return true;
 }
 
-void KeptBackdrop::paint(QPainter& p, const QRegion& area) const {
-    if (image_.isNull()) return;
+void KeptBackdrop::paint_opaque(QPainter& p, const QImage& picture, const QRegion& area) {
+    if (picture.isNull()) return;
+    const qreal dpr = picture.devicePixelRatio();
     for (const QRect& r : area)
-        p.drawImage(QPointF(r.topLeft()), image_,
-                    QRectF(QPointF(r.topLeft()) * dpr_, QSizeF(r.size()) * dpr_));
+        p.drawImage(QPointF(r.topLeft()), picture,
+                    QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
 }
 
 }  // namespace brassvale

@@ -24,7 +24,11 @@ class KeptBackdrop {
     // it, on a screen of a whole pixel ratio.
     bool refresh(const QWidget& w);
     // Paints the picture within area (w's pixels); call only after refresh() said true.
-    void paint(QPainter& p, const QRegion& area) const;
+    void paint(QPainter& p, const QRegion& area) const { paint_opaque(p, image_, area); }
+    // The picture, of w's size in device pixels; null when refresh() said false.
+    const QImage& picture() const { return image_; }
+    // Copies an opaque picture of a widget's size in device pixels onto it within area.
+    static void paint_opaque(QPainter& p, const QImage& picture, const QRegion& area);
     // How many times the picture was made (for tests).
     int made() const { return made_; }
 

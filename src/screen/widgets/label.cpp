@@ -318,6 +318,11 @@ void Label::paintEvent(QPaintEvent* e) {
     const bool kept = keep_backdrop();
     if (outline_ > 0) {
         QPainter p(this);
+        if (kept && outlined_line()) {
+            refresh_outlined_line();
+            paint_shown(p, e->region());
+            return;
+        }
         if (kept) backdrop_.paint(p, e->region());
         // One line of outlined text is a picture, made once per text: a readout rewritten every
         // frame costs a few byte loops, and a repaint of an unchanged one a copy.
@@ -361,6 +366,30 @@ void Label::paintEvent(QPaintEvent* e) {
     if (plain_drawn_.isEmpty()) return;
     QPainter p(this);
     p.drawImage(QPointF(plain_drawn_.topLeft()) / plain_look_.dpr, plain_, QRectF(plain_drawn_));
+}
+
+void Label::paint_shown(QPainter& p, const QRegion& area) {
+    const QImage& under = backdrop_.picture();
+    if (shown_.size() != under.size() || shown_backdrop_ != backdrop_.made()) {
+        if (shown_.size() != under.size()) shown_ = QImage(under.size(), QImage::Format_RGB32);
+        shown_.setDevicePixelRatio(under.devicePixelRatio());
+        shown_backdrop_ = backdrop_.made();
+        shown_stale_ = shown_.rect();
+    }
+    shown_stale_ &= shown_.rect();
+    if (!shown_stale_.isEmpty()) {
+        // By stride from one start: scanLine() checks for sharing on every row.
+        const qsizetype stride = shown_.bytesPerLine(), under_stride = under.bytesPerLine();
+        const qsizetype left = shown_stale_.left() * qsizetype(sizeof(QRgb));
+        const auto row = static_cast<size_t>(shown_stale_.width()) * sizeof(QRgb);
+        uchar* to = shown_.bits();
+        const uchar* from = under.constBits();
+        for (int y = shown_stale_.top(); y <= shown_stale_.bottom(); ++y)
+            std::memcpy(to + y * stride + left, from + y * under_stride + left, row);
+        outlined_.blend_into(shown_, QPointF(contentsRect().topLeft()), shown_stale_);
+        shown_stale_ = QRect();
+    }
+    KeptBackdrop::paint_opaque(p, shown_, area);
 }
 
 bool Label::composed_line() const {
@@ -451,10 +480,10 @@ bool Label::refresh_outlined_line() {
     const QRect r = contentsRect();
     const qreal dpr = devicePixelRatioF();
     const double width = units_.pxf(outline_);
-    if (text() == outlined_source_ && r.size() == outlined_box_ && font() == outlined_font_ &&
-        same(color_, outlined_color_) && dpr == outlined_dpr_ && width == outlined_width_ &&
-        h == outlined_align_)
-        return false;
+    const bool same_look = r.size() == outlined_box_ && font() == outlined_font_ &&
+                           same(color_, outlined_color_) && dpr == outlined_dpr_ &&
+                           width == outlined_width_ && h == outlined_align_;
+    if (same_look && text() == outlined_source_) return false;
     outlined_align_ = h;
     outlined_source_ = text();
     outlined_box_ = r.size();
@@ -468,6 +497,14 @@ bool Label::refresh_outlined_line() {
     outlined_job_.reset();
     if (!taken) outlined_.render(shown, QSizeF(r.size()), look, dpr);
     ++outline_pictures_;
+    // The shown picture is put together again where the new text differs, or whole.
+    if (same_look && !taken) {
+        const QRectF changed = outlined_.changed().translated(r.topLeft());
+        const QRectF device(changed.topLeft() * dpr, changed.size() * dpr);
+        if (!changed.isEmpty()) shown_stale_ |= device.toAlignedRect().adjusted(-1, -1, 1, 1);
+    } else {
+        shown_backdrop_ = -1;
+    }
     return true;
 }
 

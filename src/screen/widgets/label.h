@@ -134,6 +134,13 @@ class Label : public QLabel, public UnitSized {
     KeptBackdrop backdrop_;
     // Brings it up to date and the label's opacity with it; returns whether it is kept.
     bool keep_backdrop();
+    // An outlined line over what lies under it, as it is shown: a repaint is then one opaque
+    // copy instead of two pictures laid one over the other. Put together again where the text
+    // changed (device pixels), or whole for a new picture of what lies under it or a new look.
+    QImage shown_;
+    QRect shown_stale_;
+    int shown_backdrop_ = -1;  // the picture of what lies under it shown_ was made with
+    void paint_shown(QPainter& p, const QRegion& area);
     qreal widest_digit_ = -1;  // advance of the font's widest digit; -1 until measured
     int line_height_ = -1;     // height of one line of the font, as a row's line has it
     int font_height_ = -1;     // the font's height, as a header readout has it
