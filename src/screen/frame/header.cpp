@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <utility>
 
 #include "fmt/fmt.h"
 #include "game/convert.h"
@@ -124,6 +125,14 @@ void Main::_speak_header() {
         return s;
     });
     speak(_xp_bar, [] { return QStringLiteral("Experience to the next level"); });
+    // A name of its own for each readout keeps the toolkit from looking the label up to tell a
+    // reader of every new text, the gold's sixty times a second; the label tells a reader that
+    // listens itself, and the words above are what the reader is given.
+    const std::pair<Label*, const char*> named[] = {
+        {_gold_label, "Gold"}, {_rate_label, "Income"},      {_boost_label, "Double income"},
+        {_gems_label, "Gems"}, {_runes_label, "Runestones"}, {_level_label, "Level"}};
+    for (const auto& [label, name] : named)
+        label->setAccessibleName(QString::fromLatin1(name));
     speak(_settings_button, [] { return QStringLiteral("Settings"); });
 }
 

@@ -85,10 +85,11 @@ inline bool zero8(const uint8_t* p) {
 }  // namespace
 
 GlyphMasks::Face& GlyphMasks::_face(const QFont& font, qreal dpr, double outline) {
-    for (auto it = faces_.begin(); it != faces_.end(); ++it) {
+    // From the most recently used: a readout composes in the face it composed in last.
+    for (auto it = faces_.rbegin(); it != faces_.rend(); ++it) {
         Face& f = **it;
         if (f.dpr == dpr && f.outline == outline && f.font == font) {
-            std::rotate(it, it + 1, faces_.end());
+            std::rotate(it.base() - 1, it.base(), faces_.end());
             return *faces_.back();
         }
     }
@@ -98,6 +99,7 @@ GlyphMasks::Face& GlyphMasks::_face(const QFont& font, qreal dpr, double outline
     f->dpr = dpr;
     f->outline = outline;
     f->serial = next_serial_++;
+    f->ascii_glyphs.fill(UNASKED);
     f->raw = QRawFont::fromFont(font);
     const qreal size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
     if (f->raw.isValid()) f->raw.setPixelSize(size * dpr);
@@ -387,24 +389,64 @@ bool GlyphMasks::prepare(const QFont& font, qreal dpr, double outline_px, const 
     return all;
 }
 
+bool GlyphMasks::_ascii_run(Face& face, const QString& text) {
+    const auto n = static_cast<size_t>(text.size());
+    glyphs_.resize(n);
+    advances_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const char16_t c = text[static_cast<qsizetype>(i)].unicode();
+        quint32& glyph = face.ascii_glyphs[c];
+        if (glyph == UNASKED) {
+            const QChar one(c);
+            int count = 1;
+            if (!face.raw.glyphIndexesForChars(&one, 1, &glyph, &count) || count != 1) glyph = 0;
+        }
+        if (glyph == 0) return false;  // a character the font lacks
+        glyphs_[i] = glyph;
+    }
+    if (face.ascii_advances.empty())
+        face.ascii_advances.assign(size_t{ASCII} * (ASCII + 1), std::nan(""));
+    for (size_t i = 0; i < n; ++i) {
+        const char16_t c = text[static_cast<qsizetype>(i)].unicode();
+        const char16_t next = i + 1 < n ? text[static_cast<qsizetype>(i + 1)].unicode() : ASCII;
+        double& advance = face.ascii_advances[size_t{c} * (ASCII + 1) + next];
+        if (std::isnan(advance)) {
+            const quint32 pair[2] = {glyphs_[i], i + 1 < n ? glyphs_[i + 1] : 0};
+            QPointF advances[2];
+            face.raw.advancesForGlyphIndexes(pair, advances, i + 1 < n ? 2 : 1,
+                                             QRawFont::KernedAdvances);
+            advance = advances[0].x();
+        }
+        advances_[i] = QPointF(advance, 0);
+    }
+    return true;
+}
+
 bool GlyphMasks::compose(QImage& image, QPointF pen, const QFont& font, qreal dpr,
                          double outline_px, const QString& text, QColor color, QColor outline_color,
                          ComposedRun* run) {
     if (image.format() != QImage::Format_ARGB32_Premultiplied) return false;
     Face& face = _face(font, dpr, std::max(0.0, outline_px));
     if (!face.raw.isValid()) return false;
-    const int chars = static_cast<int>(text.size());
-    glyphs_.resize(static_cast<size_t>(chars));
-    int count = chars;
-    if (!face.raw.glyphIndexesForChars(text.constData(), chars, glyphs_.data(), &count))
-        return false;
-    if (std::find(glyphs_.begin(), glyphs_.begin() + count, 0u) != glyphs_.begin() + count)
-        return false;  // a character the font lacks: let the text engine find it another font
-    const auto n = static_cast<size_t>(count);
-    glyphs_.resize(n);
-    advances_.resize(n);
-    face.raw.advancesForGlyphIndexes(glyphs_.data(), advances_.data(), count,
-                                     QRawFont::KernedAdvances);
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < ASCII; });
+    if (ascii) {
+        // A character the font lacks: let the text engine find it another font.
+        if (!_ascii_run(face, text)) return false;
+    } else {
+        const int chars = static_cast<int>(text.size());
+        glyphs_.resize(static_cast<size_t>(chars));
+        int count = chars;
+        if (!face.raw.glyphIndexesForChars(text.constData(), chars, glyphs_.data(), &count))
+            return false;
+        if (std::find(glyphs_.begin(), glyphs_.begin() + count, 0u) != glyphs_.begin() + count)
+            return false;
+        glyphs_.resize(static_cast<size_t>(count));
+        advances_.resize(static_cast<size_t>(count));
+        face.raw.advancesForGlyphIndexes(glyphs_.data(), advances_.data(), count,
+                                         QRawFont::KernedAdvances);
+    }
+    const size_t n = glyphs_.size();
 
     // Where each glyph goes, and the bounds of all their masks.
     placed_.resize(n);
@@ -425,11 +467,18 @@ bool GlyphMasks::compose(QImage& image, QPointF pen, const QFont& font, qreal dp
         phases_[i] = phase;
         x += advances_[i].x();
     }
-    _load_paths(face, n);
+    // Looked up once each; the outlines are loaded only for masks still to be made.
+    bool all_made = true;
+    for (size_t i = 0; i < n; ++i) {
+        const auto it = face.masks.find(glyphs_[i] * PHASES + static_cast<uint32_t>(phases_[i]));
+        masks_[i] = it == face.masks.end() ? nullptr : &it->second;
+        all_made = all_made && masks_[i] != nullptr;
+    }
+    if (!all_made) _load_paths(face, n);
     inks_.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        Mask& m = _mask(face, glyphs_[i], phases_[i]);
-        masks_[i] = &m;
+        if (masks_[i] == nullptr) masks_[i] = &_mask(face, glyphs_[i], phases_[i]);
+        Mask& m = *masks_[i];
         boxes_[i] = m.fill.isNull() ? QRect() : QRect(placed_[i] + m.offset, m.fill.size());
         inks_[i] = m.ink.translated(boxes_[i].topLeft());
         bounds |= boxes_[i];

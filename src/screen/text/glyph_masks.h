@@ -106,7 +106,18 @@ class GlyphMasks {
         // Outlines by glyph index, loaded together for the glyphs a text lacks masks for.
         std::unordered_map<uint32_t, QPainterPath> paths;
         std::unordered_map<uint32_t, QPainterPath> strokes;  // their outlines' shapes
+        // The glyphs of the first ASCII characters, and each one's advance kerned against the
+        // character after it (or none, at ASCII), asked of the font as first met: a readout
+        // rewritten every frame would otherwise ask the font engine for them on every text.
+        // The engine kerns pair by pair, so a pair's advance is the same in any text.
+        std::array<quint32, 128> ascii_glyphs;  // UNASKED until asked
+        std::vector<double> ascii_advances;     // [a * 129 + b]; NaN until asked
     };
+    static constexpr quint32 UNASKED = 0xffffffffu;
+    static constexpr char16_t ASCII = 128;
+    // The glyphs and kerned advances of an ASCII text into glyphs_ and advances_, from the
+    // face's tables; false for a character the font lacks.
+    bool _ascii_run(Face& face, const QString& text);
     // The pixel of each fill and outline coverage pair for two colours, worked out a row of
     // fill coverage at a time as the rows are first needed.
     struct Shade {

@@ -151,8 +151,7 @@ void TextImage::blend_into(QImage& opaque, QPointF top_left, QRect part) const {
                         (target.left() - origin.x());
         auto* d = reinterpret_cast<uint32_t*>(into + static_cast<size_t>(y) * into_stride) +
                   target.left();
-        for (int x = 0; x < target.width(); ++x)
-            d[x] = source_over(s[x], d[x]);
+        source_over_row(s, d, target.width());
     }
 }
 

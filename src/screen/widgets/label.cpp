@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "screen/access/spoken.h"
 #include "screen/text/glyph_masks.h"
 #include "screen/widgets/first_frame.h"
 
@@ -145,6 +146,7 @@ bool Label::set_text_utf8(std::string_view text) {
                         !QLabel::text().contains(newline);
     if (!narrow) {
         setText(t);
+        tell_reader();
         if (steady_ != Steady::No) fit_steady(false);
         return true;
     }
@@ -153,6 +155,7 @@ bool Label::set_text_utf8(std::string_view text) {
     setAttribute(Qt::WA_UpdatesDisabled, true);
     setText(t);
     setAttribute(Qt::WA_UpdatesDisabled, false);
+    tell_reader();
     fit_steady(false);
     if (size() != before) {
         update();
@@ -176,6 +179,12 @@ bool Label::set_text_utf8(std::string_view text) {
     if (!changed.isEmpty())
         update(changed.translated(contentsRect().topLeft()).toAlignedRect().adjusted(-1, -1, 1, 1));
     return true;
+}
+
+void Label::tell_reader() {
+    // The toolkit tells a reader of a new text only for a label without a name of its own; one
+    // named by what it is (a readout) is looked up only when a reader listens.
+    if (!accessibleName().isEmpty()) name_changed(this);
 }
 
 int Label::first_change(const QString& before, const QString& after) {
@@ -492,7 +501,9 @@ bool Label::refresh_outlined_line() {
     outlined_dpr_ = dpr;
     outlined_width_ = width;
     const QString shown = cut_ ? cut_text(r.width()) : text();
-    const TextLook look = outlined_look();
+    // What the line is drawn with follows from what same_look compares.
+    if (!same_look) outlined_text_look_ = outlined_look();
+    const TextLook& look = outlined_text_look_;
     const bool taken = outlined_job_ && outlined_job_->take(outlined_, shown, r.size(), look, dpr);
     outlined_job_.reset();
     if (!taken) outlined_.render(shown, QSizeF(r.size()), look, dpr);

@@ -34,7 +34,9 @@ class Label : public QLabel, public UnitSized {
     void set_cut(bool cut, int kept_tail = 0);
     bool cut() const { return cut_; }
     // Sets the text only when it differs from the last one given this way; returns whether it
-    // changed. Keeps its own copy, so unchanged frames convert nothing.
+    // changed. Keeps its own copy, so unchanged frames convert nothing. A label with a name of
+    // its own (setAccessibleName) tells a listening reader of the new text itself: the toolkit
+    // would not, and without a name it looks the label up on every new text to tell one.
     bool set_text_utf8(std::string_view text);
     // For a one-line text rewritten every frame: the label keeps a fixed size that only grows
     // to fit a wider text, so a new text repaints the label without laying out its neighbours.
@@ -134,6 +136,7 @@ class Label : public QLabel, public UnitSized {
     KeptBackdrop backdrop_;
     // Brings it up to date and the label's opacity with it; returns whether it is kept.
     bool keep_backdrop();
+    void tell_reader();
     // An outlined line over what lies under it, as it is shown: a repaint is then one opaque
     // copy instead of two pictures laid one over the other. Put together again where the text
     // changed (device pixels), or whole for a new picture of what lies under it or a new look.
@@ -157,6 +160,7 @@ class Label : public QLabel, public UnitSized {
     qreal outlined_dpr_ = 0;
     double outlined_width_ = -1;
     Qt::Alignment outlined_align_;
+    TextLook outlined_text_look_;
     int outline_pictures_ = 0;
     // A text without an outline, drawn once into a picture that later repaints copy.
     PlainLook plain_look_;
