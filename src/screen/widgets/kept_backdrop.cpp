@@ -13,14 +13,14 @@
 namespace brassvale {
 namespace {
 
-// A container that paints nothing of its own: a plain widget, or a scroll area without a frame.
-bool paints_nothing(const QWidget& w) {
+// Whether a container (a plain widget, or a scroll area) paints nothing of its own now: a
+// scroll area then has no frame.
+bool paints_nothing(const QWidget& w, bool scroll_area) {
     if (w.autoFillBackground() || w.testAttribute(Qt::WA_StyledBackground) ||
         w.graphicsEffect() != nullptr)
         return false;
-    if (w.metaObject() == &QWidget::staticMetaObject) return true;
-    const auto* area = qobject_cast<const QAbstractScrollArea*>(&w);
-    return area != nullptr && area->frameShape() == QFrame::NoFrame;
+    return !scroll_area ||
+           static_cast<const QAbstractScrollArea&>(w).frameShape() == QFrame::NoFrame;
 }
 
 // Whether a widget under `child` in parent's stacking order lies over place (parent's pixels).
@@ -36,29 +36,59 @@ bool covered_below(const QWidget& parent, const QWidget& child, QRect place) {
 
 }  // namespace
 
+const KeptBackdrop::Ancestor& KeptBackdrop::_ancestor(int height, const QWidget& widget) {
+    Ancestor& known = ancestors_[static_cast<size_t>(height)];
+    if (known.widget.data() == &widget && (known.kind == Kind::Window) == widget.isWindow())
+        return known;
+    auto* w = const_cast<QWidget*>(&widget);
+    known.widget = w;
+    known.background = nullptr;
+    if (widget.isWindow()) {
+        known.background = dynamic_cast<const WindowBackground*>(&widget);
+        known.kind = known.background != nullptr ? Kind::Window : Kind::Other;
+    } else if (qobject_cast<const Panel*>(&widget) != nullptr) {
+        known.kind = Kind::Panel;
+    } else if (widget.metaObject() == &QWidget::staticMetaObject) {
+        known.kind = Kind::Plain;
+    } else if (qobject_cast<const QAbstractScrollArea*>(&widget) != nullptr) {
+        known.kind = Kind::ScrollArea;
+    } else {
+        known.kind = Kind::Other;
+    }
+    return known;
+}
+
 bool KeptBackdrop::layers_of(const QWidget& w, Layers& layers, int& count) {
     // Collected from w outwards, then turned to run from the window in.
     count = 0;
     QRect place = w.rect();
-    for (const QWidget* c = &w; !c->isWindow();) {
+    int height = 0;
+    for (const QWidget* c = &w; !c->isWindow(); ++height) {
         const QWidget* parent = c->parentWidget();
-        if (parent == nullptr) return false;
+        if (parent == nullptr || height == MAX_DEPTH) return false;
         place.translate(c->pos());
         if (covered_below(*parent, *c, place)) return false;
+        const Ancestor& known = _ancestor(height, *parent);
         Layer layer{parent, place, parent->size()};
-        if (parent->isWindow()) {
-            const auto* background = dynamic_cast<const WindowBackground*>(parent);
-            if (background == nullptr) return false;
-            layer.key = background->background_key();
-        } else if (const auto* panel = qobject_cast<const Panel*>(parent)) {
-            if (panel->graphicsEffect() != nullptr) return false;
-            layer.look = panel->look().get();
-            layer.scale = panel->scale();
-        } else if (paints_nothing(*parent)) {
-            c = parent;
-            continue;
-        } else {
-            return false;
+        switch (known.kind) {
+            case Kind::Window:
+                if (!parent->isWindow()) return false;
+                layer.key = known.background->background_key();
+                break;
+            case Kind::Panel: {
+                const auto* panel = static_cast<const Panel*>(parent);
+                if (panel->graphicsEffect() != nullptr) return false;
+                layer.look = panel->look().get();
+                layer.scale = panel->scale();
+                break;
+            }
+            case Kind::Plain:
+            case Kind::ScrollArea:
+                if (!paints_nothing(*parent, known.kind == Kind::ScrollArea)) return false;
+                c = parent;
+                continue;
+            case Kind::Other:
+                return false;
         }
         if (count == MAX_LAYERS) return false;
         layers[static_cast<size_t>(count++)] = layer;

@@ -6,15 +6,19 @@
 // and the walk down the window's whole tree to it.
 
 #include <QImage>
+#include <QPointer>
 #include <QRect>
 #include <QRegion>
+#include <QWidget>
 
 #include <array>
+#include <cstdint>
 
 class QPainter;
-class QWidget;
 
 namespace brassvale {
+
+class WindowBackground;
 
 class KeptBackdrop {
   public:
@@ -46,7 +50,22 @@ class KeptBackdrop {
     static constexpr int MAX_LAYERS = 12;
     using Layers = std::array<Layer, MAX_LAYERS>;
     // The layers under w from the window up, or false.
-    static bool layers_of(const QWidget& w, Layers& layers, int& count);
+    bool layers_of(const QWidget& w, Layers& layers, int& count);
+
+    // What each of w's ancestors is, found by its type once: a label repaints every frame, and
+    // finding the type of five ancestors anew each time cost a tenth of its paint. An ancestor
+    // is known while it is the same object at the same height (the pointer says so while the
+    // object lives); what it paints is checked every time.
+    enum class Kind : uint8_t { Window, Panel, Plain, ScrollArea, Other };
+    struct Ancestor {
+        QPointer<QWidget> widget;
+        Kind kind = Kind::Other;
+        const WindowBackground* background = nullptr;  // for the window
+    };
+    static constexpr int MAX_DEPTH = 24;
+    std::array<Ancestor, MAX_DEPTH> ancestors_{};
+    // The kind of the ancestor at that height, found again if it is another widget.
+    const Ancestor& _ancestor(int height, const QWidget& widget);
 
     Layers layers_{};
     int count_ = 0;

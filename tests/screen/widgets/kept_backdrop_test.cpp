@@ -203,5 +203,31 @@ TEST_F(KeptBackdropTest, NotOpaqueOverWhatItCannotPaint) {
     EXPECT_FALSE(framed.label->testAttribute(Qt::WA_OpaquePaintEvent));
 }
 
+// What lies under a label is known by the widgets it lies in: once one of them is another
+// (the card moved into a framed box, then that box deleted and a plain one put there), the
+// label finds out what the new one paints.
+TEST_F(KeptBackdropTest, ANewWidgetUnderTheLabelIsLookedAtAfresh) {
+    set_text("5 gold");
+    ASSERT_TRUE(kept->label->testAttribute(Qt::WA_OpaquePaintEvent));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        for (Scene* s : {kept.get(), plain.get()}) {
+            QWidget* old_box = s->box;
+            QWidget* box = round == 0 ? new QFrame(&s->window) : new QWidget(&s->window);
+            if (round == 0) static_cast<QFrame*>(box)->setFrameStyle(QFrame::Box);
+            box->setGeometry(old_box->geometry());
+            s->panel->setParent(box);
+            s->panel->show();
+            box->show();
+            s->box = box;
+            delete old_box;
+        }
+        settle();
+        set_text(round == 0 ? "6 gold" : "7 gold");
+        EXPECT_EQ(kept->label->testAttribute(Qt::WA_OpaquePaintEvent), round == 1);
+        expect_same();
+    }
+}
+
 }  // namespace
 }  // namespace brassvale
