@@ -165,6 +165,7 @@ void Main::_update_header() {
     if (game.level != shown.level || game.skill_points != shown.skill_points) {
         shown.level = game.level;
         shown.skill_points = game.skill_points;
+        shown.xp_needed = Game::xp_for_level(game.level);
         if (game.skill_points > 0) {
             std::snprintf(buf, sizeof buf, "Lv %lld  (+%lld)", static_cast<long long>(game.level),
                           static_cast<long long>(game.skill_points));
@@ -173,7 +174,7 @@ void Main::_update_header() {
         }
         _level_label->set_text_utf8(buf);
     }
-    const double need = Game::xp_for_level(game.level);
+    const double need = shown.xp_needed;
     _xp_bar->set_value(need > 0 ? game.xp / need * 100 : 0);
 }
 

@@ -396,6 +396,7 @@ class Main : public QWidget, public WindowBackground {
         std::optional<Fmt::Notation> notation;
         double gold = -1, gps = -1;
         int64_t gems = -1, runestones = -1, level = -1, skill_points = -1;
+        double xp_needed = 0;  // to the next level from the level shown
     };
     HeaderShown _header_shown;
     Fmt::RisingNum _gold_text;

@@ -468,16 +468,30 @@ bool GlyphMasks::compose(QImage& image, QPointF pen, const QFont& font, qreal dp
         x += advances_[i].x();
     }
     // Looked up once each; the outlines are loaded only for masks still to be made.
+    // An ASCII text's masks are found by character, without hashing.
+    if (ascii && face.ascii_masks.empty()) face.ascii_masks.assign(size_t{ASCII} * PHASES, nullptr);
+    const auto slot = [&](size_t i) -> Mask*& {
+        return face.ascii_masks[size_t{text[static_cast<qsizetype>(i)].unicode()} * PHASES +
+                                static_cast<size_t>(phases_[i])];
+    };
     bool all_made = true;
     for (size_t i = 0; i < n; ++i) {
+        if (ascii && slot(i) != nullptr) {
+            masks_[i] = slot(i);
+            continue;
+        }
         const auto it = face.masks.find(glyphs_[i] * PHASES + static_cast<uint32_t>(phases_[i]));
         masks_[i] = it == face.masks.end() ? nullptr : &it->second;
+        if (ascii) slot(i) = masks_[i];
         all_made = all_made && masks_[i] != nullptr;
     }
     if (!all_made) _load_paths(face, n);
     inks_.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        if (masks_[i] == nullptr) masks_[i] = &_mask(face, glyphs_[i], phases_[i]);
+        if (masks_[i] == nullptr) {
+            masks_[i] = &_mask(face, glyphs_[i], phases_[i]);
+            if (ascii) slot(i) = masks_[i];
+        }
         Mask& m = *masks_[i];
         boxes_[i] = m.fill.isNull() ? QRect() : QRect(placed_[i] + m.offset, m.fill.size());
         inks_[i] = m.ink.translated(boxes_[i].topLeft());

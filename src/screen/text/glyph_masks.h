@@ -112,6 +112,9 @@ class GlyphMasks {
         // The engine kerns pair by pair, so a pair's advance is the same in any text.
         std::array<quint32, 128> ascii_glyphs;  // UNASKED until asked
         std::vector<double> ascii_advances;     // [a * 129 + b]; NaN until asked
+        // Their masks at each position, as found in masks, whose entries stay where they are:
+        // [character * PHASES + phase]; null until found.
+        std::vector<Mask*> ascii_masks;
     };
     static constexpr quint32 UNASKED = 0xffffffffu;
     static constexpr char16_t ASCII = 128;
