@@ -90,9 +90,45 @@ bool LineGlyphs::_measure(Face& face, uint16_t c) {
     return true;
 }
 
+void LineGlyphs::_measure_digit_pairs(Face& face) {
+    face.digit_pairs = true;
+    // "0001020304...0910111213...9899": every pair of digits, each digit followed by every one.
+    QString text;
+    text.reserve(200);
+    for (char16_t a = u'0'; a <= u'9'; ++a) {
+        if (!_measure(face, a)) return;
+        for (char16_t b = u'0'; b <= u'9'; ++b) {
+            text += QChar(a);
+            text += QChar(b);
+        }
+    }
+    const QList<QGlyphRun> runs = runs_of(text, face.font);
+    if (runs.size() != 1) return;
+    const QList<quint32> glyphs = runs[0].glyphIndexes();
+    const QList<QPointF> at = runs[0].positions();
+    // Each digit drawn as its own glyph, on one baseline; else each pair is shaped alone.
+    if (glyphs.size() != text.size() || at.size() != text.size()) return;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (glyphs[i] != face.glyph[text[i].unicode()] || at[i].y() != at[0].y()) return;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        const uint16_t a = text[i].unicode(), b = text[i + 1].unicode();
+        int16_t& k = face.kerning[static_cast<size_t>(a) * CHARS + b];
+        if (k != UNKNOWN) continue;
+        const int kerned = to64(at[i + 1].x()) - to64(at[i].x()) - face.advance[a];
+        if (std::abs(kerned) >= 4096) continue;
+        k = static_cast<int16_t>(kerned);
+        ++pairs_measured_;
+    }
+}
+
 int16_t LineGlyphs::_kerning(Face& face, uint16_t a, uint16_t b) {
     int16_t& k = face.kerning[static_cast<size_t>(a) * CHARS + b];
     if (k != UNKNOWN) return k;
+    const auto digit = [](uint16_t c) { return c >= u'0' && c <= u'9'; };
+    if (digit(a) && digit(b) && !face.digit_pairs) {
+        _measure_digit_pairs(face);
+        if (k != UNKNOWN) return k;
+    }
     ++pairs_measured_;
     k = JOINED;
     // The pair as the engine shapes it: its own two glyphs, the second where the first's

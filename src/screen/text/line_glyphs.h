@@ -83,6 +83,7 @@ class LineGlyphs {
         std::vector<int32_t> advance;  // by character, 64ths of a pixel; -1 unknown, -2 lacking
         std::vector<uint32_t> glyph;   // by character: its glyph index
         std::vector<int16_t> kerning;  // by pair: change to the first one's advance, 64ths
+        bool digit_pairs = false;      // whether the pairs of digits were laid out together
         // The engine draws a glyph at one of a few places within a device pixel across; each
         // is kept per place down (one per label, in practice).
         struct Kept {
@@ -96,6 +97,9 @@ class LineGlyphs {
     Face& _face(const QFont& font, qreal dpr);
     bool _measure(Face& face, uint16_t c);
     int16_t _kerning(Face& face, uint16_t a, uint16_t b);
+    // Every pair of digits, laid out in one line: numbers that tick over meet most of the
+    // hundred, and shaping each pair alone cost 15 k instructions.
+    void _measure_digit_pairs(Face& face);
     static int place_of(const Face& face, int x64);
     static int pen_of(const Face& face, int place);
     const Coverage& _coverage(Face& face, uint16_t c, int place, int y256);

@@ -73,6 +73,29 @@ TEST(GlyphLine, LooksAsTheEngineDrawsTheTextAtEveryWholeScale) {
     }
 }
 
+// The first pair of digits a line meets lays out all hundred together; every number after that
+// is placed from them, and looks as the engine draws it.
+TEST(GlyphLine, EveryPairOfDigitsIsLaidOutOnceAndPlacedAsTheEngineDoes) {
+    load_art_resources();
+    LineGlyphs glyphs;
+    GlyphLine line;
+    GlyphLine::Look look;
+    look.font = line_font(17);
+    look.color = QColor(200, 190, 170);
+    look.contents = QRect(2, 1, 200, 24);
+    look.size = QSize(206, 26);
+    ASSERT_TRUE(line.compose(glyphs, QStringLiteral("41"), look));
+    const int measured = glyphs.pairs_measured();
+    EXPECT_GE(measured, 100);
+    for (int n = 0; n < 100; ++n) {
+        const QString t = QStringLiteral("%1%2").arg(n, 2, 10, QLatin1Char('0')).arg(99 - n);
+        ASSERT_TRUE(line.compose(glyphs, t, look)) << t.toStdString();
+        EXPECT_EQ(over_backdrop(&line, look, t), over_backdrop(nullptr, look, t))
+            << t.toStdString();
+    }
+    EXPECT_EQ(glyphs.pairs_measured(), measured);
+}
+
 TEST(GlyphLine, AnUnchangedTextChangesNothingAndAMovedGlyphOnlyWhatItCovers) {
     load_art_resources();
     LineGlyphs glyphs;
