@@ -106,7 +106,7 @@ class GlyphMasks {
         // Outlines by glyph index, loaded together for the glyphs a text lacks masks for.
         std::unordered_map<uint32_t, QPainterPath> paths;
         std::unordered_map<uint32_t, QPainterPath> strokes;  // their outlines' shapes
-        // The glyphs of the first ASCII characters, and each one's advance kerned against the
+        // The glyphs of the ASCII characters, and each one's advance kerned against the
         // character after it (or none, at ASCII), asked of the font as first met: a readout
         // rewritten every frame would otherwise ask the font engine for them on every text.
         // The engine kerns pair by pair, so a pair's advance is the same in any text.

@@ -53,7 +53,7 @@ class KeptBackdrop {
     bool layers_of(const QWidget& w, Layers& layers, int& count);
 
     // What each of w's ancestors is, found by its type once: a label repaints every frame, and
-    // finding the type of five ancestors anew each time cost a tenth of its paint. An ancestor
+    // finding the type of five ancestors anew each time cost a quarter of its paint. An ancestor
     // is known while it is the same object at the same height (the pointer says so while the
     // object lives); what it paints is checked every time.
     enum class Kind : uint8_t { Window, Panel, Plain, ScrollArea, Other };
