@@ -25,12 +25,8 @@ void GlyphLine::_blend(const LineGlyphs::Placed& glyph, QRect within) {
         auto* out =
             reinterpret_cast<uint32_t*>(into + static_cast<size_t>(y) * into_stride) + part.left();
         for (int x = 0; x < part.width(); ++x) {
-            // As the engine blends a glyph's coverage of a solid colour over what is there:
-            // mostly over nothing, where the colour's share is the pixel.
-            const uint32_t s = shade_[cov[x]];
-            if (s == 0) continue;
-            const uint32_t d = out[x];
-            out[x] = d == 0 ? s : s + byte_mul(d, qAlpha(~s));
+            // As the engine blends a glyph's coverage of a solid colour over what is there.
+            out[x] = source_over(shade_[cov[x]], out[x]);
         }
     }
 }

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <utility>
 
+#include "screen/widgets/kept_backdrop.h"
+
 namespace brassvale {
 
 namespace {
@@ -137,12 +139,9 @@ void ToastView::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     if (!under_.isNull()) {
         // Opaque to the toolkit, the toast paints every pixel it is asked for.
-        const qreal ratio = under_.devicePixelRatio();
-        for (const QRect& r : e->region())
-            p.drawImage(QRectF(r), under_,
-                        QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+        KeptBackdrop::paint_opaque(p, under_, e->region());
         // Moved to a screen of another ratio: from the next frame it is painted as any widget.
-        if (ratio != dpr) forget_backdrop();
+        if (under_.devicePixelRatio() != dpr) forget_backdrop();
     }
     p.setOpacity(std::min(alpha_, 1.0));
     p.drawImage(QPointF(0, 0), picture_);

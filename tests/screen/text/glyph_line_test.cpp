@@ -24,6 +24,16 @@ QFont line_font(int pixels) {
     return f;
 }
 
+// A line of the rows' small text in its muted colour, in a label of that size and contents.
+GlyphLine::Look row_look(QRect contents, QSize size) {
+    GlyphLine::Look look;
+    look.font = line_font(17);
+    look.color = QColor(200, 190, 170);
+    look.contents = contents;
+    look.size = size;
+    return look;
+}
+
 // What the line shows over a backdrop, and the text drawn by the engine over the same.
 QImage over_backdrop(const GlyphLine* line, const GlyphLine::Look& look, const QString& text) {
     QImage image((look.size * look.dpr), QImage::Format_ARGB32_Premultiplied);
@@ -44,11 +54,7 @@ TEST(GlyphLine, LooksAsTheEngineDrawsTheTextAtEveryWholeScale) {
     load_art_resources();
     LineGlyphs glyphs;
     GlyphLine line;
-    GlyphLine::Look look;
-    look.font = line_font(17);
-    look.color = QColor(200, 190, 170);
-    look.contents = QRect(2, 1, 400, 24);
-    look.size = QSize(406, 26);
+    GlyphLine::Look look = row_look(QRect(2, 1, 400, 24), QSize(406, 26));
     int pictures = 0;
     for (const qreal dpr : {1.0, 2.0}) {
         look.dpr = dpr;
@@ -79,11 +85,7 @@ TEST(GlyphLine, EveryPairOfDigitsIsLaidOutOnceAndPlacedAsTheEngineDoes) {
     load_art_resources();
     LineGlyphs glyphs;
     GlyphLine line;
-    GlyphLine::Look look;
-    look.font = line_font(17);
-    look.color = QColor(200, 190, 170);
-    look.contents = QRect(2, 1, 200, 24);
-    look.size = QSize(206, 26);
+    GlyphLine::Look look = row_look(QRect(2, 1, 200, 24), QSize(206, 26));
     ASSERT_TRUE(line.compose(glyphs, QStringLiteral("41"), look));
     const int measured = glyphs.pairs_measured();
     EXPECT_GE(measured, 100);
@@ -100,11 +102,7 @@ TEST(GlyphLine, AnUnchangedTextChangesNothingAndAMovedGlyphOnlyWhatItCovers) {
     load_art_resources();
     LineGlyphs glyphs;
     GlyphLine line;
-    GlyphLine::Look look;
-    look.font = line_font(17);
-    look.color = QColor(200, 190, 170);
-    look.contents = QRect(0, 0, 300, 24);
-    look.size = QSize(300, 24);
+    GlyphLine::Look look = row_look(QRect(0, 0, 300, 24), QSize(300, 24));
     ASSERT_TRUE(line.compose(glyphs, QStringLiteral("ingots 292   +52/s"), look));
     EXPECT_EQ(line.changed(), QRect(QPoint(), look.size));
     ASSERT_TRUE(line.compose(glyphs, QStringLiteral("ingots 292   +52/s"), look));
@@ -148,11 +146,8 @@ TEST(GlyphLine, ARewrittenLineLooksAsOneComposedAfresh) {
     };
     for (const qreal dpr : {1.0, 2.0}) {
         for (const bool clipped : {false, true}) {
-            GlyphLine::Look look;
-            look.font = line_font(17);
-            look.color = QColor(200, 190, 170);
-            look.contents = clipped ? QRect(3, 1, 70, 24) : QRect(2, 1, 300, 24);
-            look.size = clipped ? QSize(76, 26) : QSize(306, 26);
+            GlyphLine::Look look = row_look(clipped ? QRect(3, 1, 70, 24) : QRect(2, 1, 300, 24),
+                                            clipped ? QSize(76, 26) : QSize(306, 26));
             look.dpr = dpr;
             for (const Case& c : CASES) {
                 const QString before = QString::fromLatin1(c.before);
