@@ -24,9 +24,34 @@ QString affordability(bool affordable) {
     return affordable ? QStringLiteral(", affordable") : QStringLiteral(", not affordable");
 }
 
+namespace {
+
+// Whether a screen reader listens, as the platform last said. Asking it each time walks from the
+// application to its platform's accessibility: a readout announcing its new text every frame
+// asked that 60 times a second.
+class ReaderListens : public QAccessible::ActivationObserver {
+  public:
+    ReaderListens() : active_(QAccessible::isActive()) {
+        QAccessible::installActivationObserver(this);
+    }
+    ~ReaderListens() override { QAccessible::removeActivationObserver(this); }
+    void accessibilityActiveChanged(bool active) override { active_ = active; }
+    bool active() const { return active_; }
+
+  private:
+    bool active_;
+};
+
+bool reader_listens() {
+    static ReaderListens listens;
+    return listens.active();
+}
+
+}  // namespace
+
 void name_changed(QObject* w) {
     // Without a listener the event would only be thrown away, after a look-up.
-    if (!QAccessible::isActive()) return;
+    if (!reader_listens()) return;
     QAccessibleEvent event(w, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
 }

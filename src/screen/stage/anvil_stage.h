@@ -37,6 +37,7 @@
 #include "screen/text/glyph_masks.h"
 #include "screen/text/text_image.h"
 #include "screen/text/text_image_job.h"
+#include "screen/widgets/paint_target.h"
 #include "screen/widgets/press_filter.h"
 
 class QPropertyAnimation;
@@ -281,20 +282,14 @@ class AnvilStage : public QWidget {
         const uchar* canvas = nullptr;
         qsizetype canvas_stride = 0;
         QRect canvas_rect;
-        uchar* target = nullptr;  // null when the canvas cannot be copied
-        qsizetype target_stride = 0;
-        QRect target_rect;
-        QPoint offset;   // the stage's top left in the target
-        QRect to_paint;  // about what the window asked for, in the target; null for all
-        const QPaintDevice* device = nullptr;  // the target's
+        PaintTarget target;  // not usable when the canvas cannot be copied
         bool copy(QRect area) const;
     };
     // Onto the device p paints on; or, before any painter, onto the one this paint event
     // goes to (the window's buffer, or the image a grab renders into).
     CanvasCopy _canvas_copy(QPainter& p) const;
     CanvasCopy _canvas_copy() const;
-    CanvasCopy _canvas_copy(QPaintDevice* device, const QPaintEngine* engine,
-                            const QTransform& t) const;
+    CanvasCopy _canvas_copy(const PaintTarget& target) const;
     // Brings the ring's canvas to the backdrop and the still pieces as they are, once per
     // paint, before the ring is laid.
     void _prepare_canvas(const QImage* backdrop);

@@ -307,9 +307,9 @@ void AnvilStage::paintEvent(QPaintEvent* event) {
     // Into the window's own buffer, which keeps what the last paints left in it.
     QBackingStore* store = window()->backingStore();
     const bool into_window =
-        copy.target != nullptr && store != nullptr && copy.device == store->paintDevice();
+        copy.target.usable() && store != nullptr && copy.target.device == store->paintDevice();
     const bool alone = into_window && _ring_alone(region, copy);
-    const RingCanvas::Mirror mirror{copy.target, copy.target_stride, copy.offset};
+    const RingCanvas::Mirror mirror{copy.target.bits, copy.target.stride, copy.target.offset};
     _render_ring(alone ? &mirror : nullptr);
     _lay_glow(ring_was, ring_was_w);
     ring_asked_ = QRegion();
@@ -362,60 +362,30 @@ bool AnvilStage::_canvas_alone(QRect area) const {
 
 AnvilStage::CanvasCopy AnvilStage::_canvas_copy(QPainter& p) const {
     QPaintEngine* engine = p.paintEngine();
-    return _canvas_copy(engine != nullptr ? engine->paintDevice() : nullptr, engine,
-                        p.deviceTransform());
+    return _canvas_copy(PaintTarget::of(engine != nullptr ? engine->paintDevice() : nullptr, engine,
+                                        p.deviceTransform()));
 }
 
 AnvilStage::CanvasCopy AnvilStage::_canvas_copy() const {
-    // During a paint event the toolkit sends this widget's painting to the device it paints,
-    // with the widget's top left at minus the offset, and has set the engine's clip to the
-    // event's region. One to one only: scaled, a painter copies.
     QPoint offset;
     QPaintDevice* device = redirected(&offset);
-    if (device == nullptr || _dpr() != 1) return {};
-    return _canvas_copy(device, device->paintEngine(),
-                        QTransform::fromTranslate(-offset.x(), -offset.y()));
+    if (_dpr() != 1) return {};
+    return _canvas_copy(PaintTarget::redirected(device, offset));
 }
 
-AnvilStage::CanvasCopy AnvilStage::_canvas_copy(QPaintDevice* device, const QPaintEngine* engine,
-                                                const QTransform& t) const {
+AnvilStage::CanvasCopy AnvilStage::_canvas_copy(const PaintTarget& target) const {
     // Only an opaque canvas, copied one to one onto the raster engine's image of the window.
     const QImage& canvas =
         glow_layer_.holds(shown_.glow_pixel) ? glow_layer_.image() : ring_canvas_.image();
-    if (canvas.isNull() || canvas.format() != QImage::Format_RGB32 || engine == nullptr ||
-        engine->type() != QPaintEngine::Raster || device == nullptr ||
-        device->devType() != QInternal::Image)
+    if (canvas.isNull() || canvas.format() != QImage::Format_RGB32 ||
+        canvas.devicePixelRatio() != 1 || !target.usable())
         return {};
-    auto* target = static_cast<QImage*>(device);
-    if (t.type() > QTransform::TxTranslate || t.dx() != std::round(t.dx()) ||
-        t.dy() != std::round(t.dy()) || canvas.devicePixelRatio() != 1 ||
-        (target->format() != QImage::Format_RGB32 &&
-         target->format() != QImage::Format_ARGB32_Premultiplied))
-        return {};
-    return {this,
-            canvas.constBits(),
-            canvas.bytesPerLine(),
-            canvas.rect(),
-            target->bits(),
-            target->bytesPerLine(),
-            target->rect(),
-            QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy())),
-            engine->systemClip().boundingRect(),
-            device};
+    return {this, canvas.constBits(), canvas.bytesPerLine(), canvas.rect(), target};
 }
 
 bool AnvilStage::CanvasCopy::copy(QRect area) const {
-    if (target == nullptr || !stage->_canvas_alone(area)) return false;
-    const QRect to = area.translated(offset);
-    // Within what the window asked to have painted (the event's region, moved into the
-    // target), as the painter would keep it.
-    if (!to_paint.isNull() && !to_paint.contains(to)) return false;
-    if (!canvas_rect.contains(area) || !target_rect.contains(to)) return false;
-    const size_t bytes = static_cast<size_t>(area.width()) * 4;
-    const uchar* from = canvas + area.top() * canvas_stride + area.left() * 4;
-    uchar* into = target + to.top() * target_stride + to.left() * 4;
-    for (int y = 0; y < area.height(); ++y, from += canvas_stride, into += target_stride)
-        std::memcpy(into, from, bytes);
+    if (!target.usable() || !stage->_canvas_alone(area)) return false;
+    if (!target.copy(canvas, canvas_stride, canvas_rect, area)) return false;
     ++stage->canvas_copies_;
     return true;
 }
@@ -450,14 +420,15 @@ void AnvilStage::_paint_area(QPainter& p, QRect area) {
 }
 
 bool AnvilStage::_ring_alone(const QRegion& region, const CanvasCopy& copy) const {
-    if (copy.target == nullptr || other_asks_ != 0 || ring_asked_.isEmpty() ||
+    if (!copy.target.usable() || other_asks_ != 0 || ring_asked_.isEmpty() ||
         region != ring_asked_ || !canvas_redone_.isEmpty() || canvas_renewed_ ||
         shown_.glow_pixel != 0 || !canvas_ready_)
         return false;
     // All of the canvas lies in the window's buffer, and the painter would paint all of the
     // region there.
-    if (!copy.target_rect.contains(copy.canvas_rect.translated(copy.offset)) ||
-        !copy.to_paint.contains(region.boundingRect().translated(copy.offset)))
+    const PaintTarget& t = copy.target;
+    if (!t.rect.contains(copy.canvas_rect.translated(t.offset)) ||
+        !t.to_paint.contains(region.boundingRect().translated(t.offset)))
         return false;
     return _canvas_alone(rect()) && !_overlapped();
 }

@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "screen/text/glyph_outlines.h"
+#include "screen/text/text_util.h"
 
 namespace brassvale {
 
@@ -88,7 +89,7 @@ GlyphMasks::Face& GlyphMasks::_face(const QFont& font, qreal dpr, double outline
     // From the most recently used: a readout composes in the face it composed in last.
     for (auto it = faces_.rbegin(); it != faces_.rend(); ++it) {
         Face& f = **it;
-        if (f.dpr == dpr && f.outline == outline && f.font == font) {
+        if (f.dpr == dpr && f.outline == outline && same_font(f.font, font)) {
             std::rotate(it.base() - 1, it.base(), faces_.end());
             return *faces_.back();
         }

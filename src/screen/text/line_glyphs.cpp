@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "screen/text/text_util.h"
+
 namespace brassvale {
 
 namespace {
@@ -47,7 +49,7 @@ bool LineGlyphs::suits(const QFont& font, qreal dpr) {
 
 LineGlyphs::Face& LineGlyphs::_face(const QFont& font, qreal dpr) {
     for (auto it = faces_.rbegin(); it != faces_.rend(); ++it) {
-        if ((*it)->dpr == dpr && (*it)->font == font) {
+        if ((*it)->dpr == dpr && same_font((*it)->font, font)) {
             std::rotate(it.base() - 1, it.base(), faces_.end());
             return *faces_.back();
         }

@@ -9,6 +9,7 @@
 
 #include "screen/text/glyph_masks.h"
 #include "screen/text/pixel_blend.h"
+#include "screen/text/text_util.h"
 
 namespace brassvale {
 
@@ -33,7 +34,7 @@ void TextImage::render(const QString& text, QSizeF box_px, const TextLook& look,
         changed_ = before;
         return;
     }
-    if (measured_dpr_ != dpr || !(look.font == measured_font_)) {
+    if (measured_dpr_ != dpr || !same_font(measured_font_, look.font)) {
         const QFontMetricsF metrics(look.font);
         font_height_ = metrics.height();
         ascent_over_descent_ = metrics.ascent() - metrics.descent();

@@ -15,7 +15,9 @@
 
 #include "screen/access/spoken.h"
 #include "screen/text/glyph_masks.h"
+#include "screen/text/text_util.h"
 #include "screen/widgets/first_frame.h"
+#include "screen/widgets/paint_target.h"
 
 namespace brassvale {
 
@@ -46,7 +48,7 @@ std::shared_ptr<Advances> advances_of(const QFont& font) {
     static std::vector<std::pair<QFont, std::shared_ptr<Advances>>> known;
     constexpr size_t KEPT = 24;
     for (auto it = known.begin(); it != known.end(); ++it) {
-        if (it->first == font) {
+        if (same_font(it->first, font)) {
             std::rotate(it, it + 1, known.end());
             return known.back().second;
         }
@@ -326,12 +328,25 @@ void Label::paintEvent(QPaintEvent* e) {
     // What lies under a label that keeps it comes first, with the painter the text is drawn with.
     const bool kept = keep_backdrop();
     if (outline_ > 0) {
-        QPainter p(this);
         if (kept && outlined_line()) {
             refresh_outlined_line();
-            paint_shown(p, e->region());
+            compose_shown();
+            // Straight into the window's buffer where it can be: a readout rewritten every
+            // frame then starts no painter.
+            QPoint offset;
+            const PaintTarget target = PaintTarget::redirected(redirected(&offset), offset);
+            const QRegion& region = e->region();
+            if (target.usable() && std::all_of(region.begin(), region.end(), [&](const QRect& r) {
+                    return target.copy(shown_, r);
+                })) {
+                ++copies_into_window_;
+                return;
+            }
+            QPainter p(this);
+            KeptBackdrop::paint_opaque(p, shown_, region);
             return;
         }
+        QPainter p(this);
         if (kept) backdrop_.paint(p, e->region());
         // One line of outlined text is a picture, made once per text: a readout rewritten every
         // frame costs a few byte loops, and a repaint of an unchanged one a copy.
@@ -377,7 +392,7 @@ void Label::paintEvent(QPaintEvent* e) {
     p.drawImage(QPointF(plain_drawn_.topLeft()) / plain_look_.dpr, plain_, QRectF(plain_drawn_));
 }
 
-void Label::paint_shown(QPainter& p, const QRegion& area) {
+void Label::compose_shown() {
     const QImage& under = backdrop_.picture();
     if (shown_.size() != under.size() || shown_backdrop_ != backdrop_.made()) {
         if (shown_.size() != under.size()) shown_ = QImage(under.size(), QImage::Format_RGB32);
@@ -398,7 +413,6 @@ void Label::paint_shown(QPainter& p, const QRegion& area) {
         outlined_.blend_into(shown_, QPointF(contentsRect().topLeft()), shown_stale_);
         shown_stale_ = QRect();
     }
-    KeptBackdrop::paint_opaque(p, shown_, area);
 }
 
 bool Label::composed_line() const {
@@ -489,7 +503,7 @@ bool Label::refresh_outlined_line() {
     const QRect r = contentsRect();
     const qreal dpr = devicePixelRatioF();
     const double width = units_.pxf(outline_);
-    const bool same_look = r.size() == outlined_box_ && font() == outlined_font_ &&
+    const bool same_look = r.size() == outlined_box_ && same_font(outlined_font_, font()) &&
                            same(color_, outlined_color_) && dpr == outlined_dpr_ &&
                            width == outlined_width_ && h == outlined_align_;
     if (same_look && text() == outlined_source_) return false;

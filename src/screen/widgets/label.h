@@ -70,6 +70,9 @@ class Label : public QLabel, public UnitSized {
     // new text composed into it (for tests).
     int line_pictures() const { return glyph_line_.pictures(); }
     int line_rewrites() const { return glyph_line_.rewrites(); }
+    // How many paints of an outlined line were copied straight into the window's buffer (for
+    // tests).
+    int copies_into_window() const { return copies_into_window_; }
 
   protected:
     void paintEvent(QPaintEvent* e) override;
@@ -142,8 +145,10 @@ class Label : public QLabel, public UnitSized {
     // changed (device pixels), or whole for a new picture of what lies under it or a new look.
     QImage shown_;
     QRect shown_stale_;
-    int shown_backdrop_ = -1;  // the picture of what lies under it shown_ was made with
-    void paint_shown(QPainter& p, const QRegion& area);
+    int shown_backdrop_ = -1;
+    int copies_into_window_ = 0;  // the picture of what lies under it shown_ was made with
+    // Brings shown_ up to the backdrop and the text, where they changed.
+    void compose_shown();
     qreal widest_digit_ = -1;  // advance of the font's widest digit; -1 until measured
     int line_height_ = -1;     // height of one line of the font, as a row's line has it
     int font_height_ = -1;     // the font's height, as a header readout has it

@@ -127,11 +127,16 @@ TEST_F(KeptBackdropTest, ASteadyLabelIsOpaqueAndShowsWhatLiesUnderIt) {
     EXPECT_FALSE(plain->label->testAttribute(Qt::WA_OpaquePaintEvent));
     // A new text of the same width keeps the picture of what lies under the label.
     const int made = kept->label->backdrops_made();
+    const int copies = kept->label->copies_into_window();
     for (const char* text : {"1,236 gold", "1,999 gold", "1,000 gold"}) {
         set_text(text);
         expect_same();
     }
     EXPECT_EQ(kept->label->backdrops_made(), made);
+    // Each of those repaints was copied straight into the window's buffer, with no painter; a
+    // grab, which paints into a picture of its own, draws the same with one.
+    EXPECT_GE(kept->label->copies_into_window(), copies + 3);
+    EXPECT_EQ(kept->drawn(), plain->drawn());
     for (const char* text : {"12,000 gold", "9 gold"}) {
         set_text(text);
         expect_same();
