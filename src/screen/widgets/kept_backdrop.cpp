@@ -98,8 +98,7 @@ bool KeptBackdrop::layers_of(const QWidget& w, Layers& layers, int& count) {
     return count > 0 && layers[0].widget->isWindow();
 }
 
-bool KeptBackdrop::refresh(const QWidget& w) {
-    const qreal dpr = w.devicePixelRatioF();
+bool KeptBackdrop::refresh(const QWidget& w, qreal dpr) {
     // At a fractional ratio a widget's place falls between device pixels, where the picture
     // would not match what the window paints there.
     if (dpr != std::floor(dpr) || w.size().isEmpty()) return false;

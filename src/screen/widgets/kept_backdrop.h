@@ -25,8 +25,8 @@ class KeptBackdrop {
     // Brings the picture up to date with what lies under w now. False when that is not something
     // it can paint: under w must lie only the window's background (a WindowBackground), cards at
     // whole pixels (Panel) and plain containers that paint nothing, with no other widget under
-    // it, on a screen of a whole pixel ratio.
-    bool refresh(const QWidget& w);
+    // it, on a screen of a whole pixel ratio. dpr is w's pixel ratio.
+    bool refresh(const QWidget& w, qreal dpr);
     // Paints the picture within area (w's pixels); call only after refresh() said true.
     void paint(QPainter& p, const QRegion& area) const { paint_opaque(p, image_, area); }
     // The picture, of w's size in device pixels; null when refresh() said false.

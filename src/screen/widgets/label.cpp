@@ -240,7 +240,10 @@ void Label::fit_steady(bool allow_shrink) {
         for (char d = '0'; d <= '9'; ++d)
             widest_digit_ = std::max(widest_digit_, char_advance(QLatin1Char(d)));
     qreal advance = 0;
-    for (const QChar c : text())
+    // Read through a const copy: a loop over the returned text itself would copy its characters
+    // away from the label's, on every new text.
+    const QString t = text();
+    for (const QChar c : t)
         advance += c.isDigit() ? widest_digit_ : char_advance(c);
     const int w = static_cast<int>(std::ceil(advance)) + m.left() + m.right() + 2;
     // A row's line keeps the height the layout gave it as a plain label (the bounds of one
@@ -258,6 +261,16 @@ void Label::fit_steady(bool allow_shrink) {
     // A fixed size keeps the layout from being asked again when only the text changes.
     if (allow_shrink || w > maximumWidth() || maximumWidth() != minimumWidth()) setFixedWidth(w);
     if (h != maximumHeight() || h != minimumHeight()) setFixedHeight(h);
+}
+
+qreal Label::pixel_ratio() const {
+    if (dpr_ <= 0) dpr_ = devicePixelRatioF();
+    return dpr_;
+}
+
+bool Label::event(QEvent* e) {
+    if (e->type() == QEvent::ScreenChangeInternal || e->type() == QEvent::Show) dpr_ = 0;
+    return QLabel::event(e);
 }
 
 void Label::changeEvent(QEvent* e) {
@@ -312,7 +325,8 @@ QString Label::cut_text(int width) const {
 }
 
 bool Label::keep_backdrop() {
-    const bool kept = steady_ != Steady::No && backdrop_.refresh(*this);
+    dpr_ = devicePixelRatioF();
+    const bool kept = steady_ != Steady::No && backdrop_.refresh(*this, dpr_);
     if (kept != testAttribute(Qt::WA_OpaquePaintEvent)) {
         // Taken for opaque from the next paint on. One that no longer can be (a widget came
         // under it) paints over whatever the window held there: painted again, the window
@@ -428,7 +442,7 @@ bool Label::refresh_line() {
     look.color = palette().brush(foregroundRole()).color();
     look.contents = contentsRect();
     look.size = size();
-    look.dpr = devicePixelRatioF();
+    look.dpr = pixel_ratio();
     return glyph_line_.compose(line_glyphs(), text(), look);
 }
 
@@ -440,7 +454,7 @@ Label::PlainLook Label::plain_look() const {
     look.font = font();
     look.color = palette().brush(foregroundRole()).color().rgba64();
     look.own_color = qcolor(color_).rgba64();
-    look.dpr = devicePixelRatioF();
+    look.dpr = pixel_ratio();
     look.flags = static_cast<int>(alignment()) | (wordWrap() ? 1 << 16 : 0) | (cut_ ? 1 << 17 : 0) |
                  (isEnabled() ? 1 << 18 : 0) | (layoutDirection() == Qt::RightToLeft ? 1 << 19 : 0);
     look.kept_tail = kept_tail_;
@@ -501,7 +515,7 @@ bool Label::outlined_line() const {
 bool Label::refresh_outlined_line() {
     const Qt::Alignment h = alignment() & Qt::AlignHorizontal_Mask;
     const QRect r = contentsRect();
-    const qreal dpr = devicePixelRatioF();
+    const qreal dpr = pixel_ratio();
     const double width = units_.pxf(outline_);
     const bool same_look = r.size() == outlined_box_ && same_font(outlined_font_, font()) &&
                            same(color_, outlined_color_) && dpr == outlined_dpr_ &&
@@ -563,7 +577,7 @@ void Label::start_outlined_job() {
     const QRect r = contentsRect();
     if (!outlined_job_) outlined_job_ = std::make_unique<TextImageJob>();
     if (!outlined_job_->start(cut_ ? cut_text(r.width()) : text(), r.size(), outlined_look(),
-                              devicePixelRatioF()))
+                              pixel_ratio()))
         outlined_job_.reset();
 }
 

@@ -77,6 +77,7 @@ class Label : public QLabel, public UnitSized {
   protected:
     void paintEvent(QPaintEvent* e) override;
     void changeEvent(QEvent* e) override;
+    bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
 
@@ -146,7 +147,12 @@ class Label : public QLabel, public UnitSized {
     QImage shown_;
     QRect shown_stale_;
     int shown_backdrop_ = -1;
-    int copies_into_window_ = 0;  // the picture of what lies under it shown_ was made with
+    int copies_into_window_ = 0;
+    // The pixel ratio as the last paint, show or move to another screen found it (0 until then):
+    // asking the window walks up to the screen, and a readout rewritten every frame asked it
+    // three times a frame. A paint asks afresh, so what is drawn is always at the true ratio.
+    mutable qreal dpr_ = 0;
+    qreal pixel_ratio() const;  // the picture of what lies under it shown_ was made with
     // Brings shown_ up to the backdrop and the text, where they changed.
     void compose_shown();
     qreal widest_digit_ = -1;  // advance of the font's widest digit; -1 until measured
