@@ -1,6 +1,7 @@
 #include "fmt/fmt.h"
 
 #include "fmt/fixed_point.h"
+#include "fmt/thousands.h"
 #include "game/convert.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@ namespace brassvale::Fmt {
 namespace {
 
 static_assert(SUFFIX.size() == 15, "one suffix per power of a thousand up to 10^42");
+static_assert(THOUSANDS_MAX == 15, "the powers are found exactly up to the last suffix's");
 
 // From this power of a thousand (10^45) on there are no suffixes left: e-notation takes over.
 constexpr std::int64_t FIRST_E_POWER = static_cast<std::int64_t>(SUFFIX.size());
@@ -120,9 +122,9 @@ std::string num(double v) {
             break;
     }
 
-    const std::int64_t e = floor_to_int(std::log(a) / std::log(1000.0));
+    const std::int64_t e = thousands_power(a);
     if (e < FIRST_E_POWER) {
-        const double m = a / std::pow(1000.0, static_cast<double>(e));
+        const double m = a / thousand_to(e);
         // The decimals follow the unrounded mantissa, so 9999 stays "10.00K" rather than
         // jumping to the next band.
         const int decimals = m < 10 ? 2 : m < 100 ? 1 : 0;

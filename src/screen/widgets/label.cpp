@@ -325,7 +325,6 @@ QString Label::cut_text(int width) const {
 }
 
 bool Label::keep_backdrop() {
-    dpr_ = devicePixelRatioF();
     const bool kept = steady_ != Steady::No && backdrop_.refresh(*this, dpr_);
     if (kept != testAttribute(Qt::WA_OpaquePaintEvent)) {
         // Taken for opaque from the next paint on. One that no longer can be (a widget came
@@ -339,6 +338,11 @@ bool Label::keep_backdrop() {
 
 void Label::paintEvent(QPaintEvent* e) {
     painted_ = true;
+    // The pixel ratio of what this paint lands in (the window's buffer, or a grab's picture),
+    // which it holds without a walk up to the screen.
+    QPoint offset;
+    QPaintDevice* device = redirected(&offset);
+    dpr_ = device != nullptr ? device->devicePixelRatio() : devicePixelRatioF();
     // What lies under a label that keeps it comes first, with the painter the text is drawn with.
     const bool kept = keep_backdrop();
     if (outline_ > 0) {
@@ -347,8 +351,7 @@ void Label::paintEvent(QPaintEvent* e) {
             compose_shown();
             // Straight into the window's buffer where it can be: a readout rewritten every
             // frame then starts no painter.
-            QPoint offset;
-            const PaintTarget target = PaintTarget::redirected(redirected(&offset), offset);
+            const PaintTarget target = PaintTarget::redirected(device, offset);
             const QRegion& region = e->region();
             if (target.usable() && std::all_of(region.begin(), region.end(), [&](const QRect& r) {
                     return target.copy(shown_, r);

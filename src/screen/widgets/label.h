@@ -138,7 +138,8 @@ class Label : public QLabel, public UnitSized {
     Steady steady_ = Steady::No;
     // What lies under a steady label, while it can be kept; the label is then opaque.
     KeptBackdrop backdrop_;
-    // Brings it up to date and the label's opacity with it; returns whether it is kept.
+    // Brings it up to date and the label's opacity with it, at the ratio the paint under way
+    // found; returns whether it is kept.
     bool keep_backdrop();
     void tell_reader();
     // An outlined line over what lies under it, as it is shown: a repaint is then one opaque
