@@ -343,7 +343,7 @@ void Label::paintEvent(QPaintEvent* e) {
     QPoint offset;
     QPaintDevice* device = redirected(&offset);
     dpr_ = device != nullptr ? device->devicePixelRatio() : devicePixelRatioF();
-    // What lies under a label that keeps it comes first, with the painter the text is drawn with.
+    // What lies under a label that keeps it comes first.
     const bool kept = keep_backdrop();
     if (outline_ > 0) {
         if (kept && outlined_line()) {

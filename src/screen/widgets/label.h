@@ -147,15 +147,16 @@ class Label : public QLabel, public UnitSized {
     // changed (device pixels), or whole for a new picture of what lies under it or a new look.
     QImage shown_;
     QRect shown_stale_;
-    int shown_backdrop_ = -1;
+    int shown_backdrop_ = -1;  // the picture of what lies under it shown_ was made with
+    // Brings shown_ up to the backdrop and the text, where they changed.
+    void compose_shown();
     int copies_into_window_ = 0;
     // The pixel ratio as the last paint, show or move to another screen found it (0 until then):
     // asking the window walks up to the screen, and a readout rewritten every frame asked it
-    // three times a frame. A paint asks afresh, so what is drawn is always at the true ratio.
+    // three times a frame. A paint takes it afresh from what it paints into, so what is drawn is
+    // always at the true ratio.
     mutable qreal dpr_ = 0;
-    qreal pixel_ratio() const;  // the picture of what lies under it shown_ was made with
-    // Brings shown_ up to the backdrop and the text, where they changed.
-    void compose_shown();
+    qreal pixel_ratio() const;
     qreal widest_digit_ = -1;  // advance of the font's widest digit; -1 until measured
     int line_height_ = -1;     // height of one line of the font, as a row's line has it
     int font_height_ = -1;     // the font's height, as a header readout has it
