@@ -39,7 +39,6 @@ class QAbstractButton;
 class QKeyEvent;
 class QScrollArea;
 class QSequentialAnimationGroup;
-class QPropertyAnimation;
 class QVBoxLayout;
 class QHBoxLayout;
 
@@ -53,6 +52,7 @@ inline constexpr bool HANDHELD = false;
 #endif
 
 class AnvilStage;
+class HoldAnimation;
 class PressGuard;
 class Sfx;
 class Vibrator;
@@ -374,7 +374,7 @@ class Main : public QWidget, public WindowBackground {
     QWidget* _dialog_content = nullptr;
     ToastView* _toast = nullptr;
     QSequentialAnimationGroup* _toast_anim = nullptr;
-    QPropertyAnimation* _toast_hold = nullptr;
+    HoldAnimation* _toast_hold = nullptr;
     QWidget* _graveyard = nullptr;  // removed widgets wait here for their deferred deletion
     QPointer<QAbstractButton> _dialog_main;
     PressGuard* _press_guard = nullptr;

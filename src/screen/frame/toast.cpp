@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "screen/frame/main.h"
+#include "screen/widgets/hold_animation.h"
 
 namespace brassvale {
 
@@ -20,12 +21,8 @@ void Main::_build_toast_animation() {
     in->setEndValue(1.0);
     in->setEasingCurve(QEasingCurve::Linear);
     _toast_anim->addAnimation(in);
-    // The hold is an animation of its own that keeps the toast opaque: a pause animation would
-    // run on a timer of its own rather than the animation clock.
-    _toast_hold = new QPropertyAnimation(_toast, "alpha", _toast_anim);
-    _toast_hold->setDuration(TOAST_HOLD_MS);
-    _toast_hold->setStartValue(1.0);
-    _toast_hold->setEndValue(1.0);
+    // The toast stays opaque through the hold, which keeps time on the animation clock.
+    _toast_hold = new HoldAnimation(TOAST_HOLD_MS, _toast_anim);
     _toast_anim->addAnimation(_toast_hold);
     auto* out = new QPropertyAnimation(_toast, "alpha", _toast_anim);
     out->setDuration(TOAST_FADE_OUT_MS);
@@ -60,7 +57,7 @@ void Main::_show_toast_now(const QString& msg) {
     _layout_toast();
     _toast->show();
     _toast->raise();
-    _toast_hold->setDuration(_toast_queue.empty() ? TOAST_HOLD_MS : TOAST_HOLD_BUSY_MS);
+    _toast_hold->set_duration(_toast_queue.empty() ? TOAST_HOLD_MS : TOAST_HOLD_BUSY_MS);
     _toast_anim->start();
     // A listening screen reader announces it.
     if (QAccessible::isActive()) {

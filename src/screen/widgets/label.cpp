@@ -89,6 +89,10 @@ Label::Label(const LayoutUnits& units, const QString& text, double size, Rgba co
     : QLabel(text, parent), units_(units), size_(size), color_(color) {
     setAlignment(align);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The window keeps its column inside the safe area itself, so no label reaches into the
+    // unsafe edges; without this, every contentsRect() (each new text, each paint of a readout)
+    // walked up to the window and its platform window to ask for margins that are always none.
+    setAttribute(Qt::WA_ContentsMarginsRespectsSafeArea, false);
     setTextFormat(Qt::PlainText);
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, qcolor(color_));
