@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSocketNotifier>
+#include <QObject>
 #include <QWidget>
 
 #include <poll.h>
@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+
+#include "platform/read_watch.h"
 
 namespace brassvale {
 
@@ -66,7 +68,7 @@ bool peer_is_this_user(int fd) {
 SingleInstance::SingleInstance(std::filesystem::path data_dir) : data_dir_(std::move(data_dir)) {}
 
 SingleInstance::~SingleInstance() {
-    notifier_.reset();
+    watch_.reset();
     if (listener_ >= 0) close(listener_);
     if (lock_) lock_->unlock();
 }
@@ -139,9 +141,8 @@ void SingleInstance::listen() {
         return;
     }
     listener_ = fd;
-    notifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
-                     [this] { answer(); });
+    answers_on_ = std::make_unique<QObject>();
+    watch_ = std::make_unique<ReadWatch>(fd, answers_on_.get(), [this] { answer(); });
 }
 
 // Each connection is a later start asking for the window; the answer tells it the request

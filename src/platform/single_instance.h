@@ -13,10 +13,12 @@
 #include <optional>
 
 class QLockFile;
-class QSocketNotifier;
+class QObject;
 class QWidget;
 
 namespace brassvale {
+
+class ReadWatch;
 
 class SingleInstance {
   public:
@@ -56,7 +58,9 @@ class SingleInstance {
     std::filesystem::path data_dir_;
     std::unique_ptr<QLockFile> lock_;
     int listener_ = -1;
-    std::unique_ptr<QSocketNotifier> notifier_;
+    // Answers later starts on the thread that claimed the folder.
+    std::unique_ptr<QObject> answers_on_;
+    std::unique_ptr<ReadWatch> watch_;
     std::function<void()> raise_;
 };
 

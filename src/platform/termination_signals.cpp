@@ -33,8 +33,7 @@ TerminationSignals::TerminationSignals(std::function<void(int)> on_signal, QObje
     if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
     read_fd_ = fds[0];
     write_fd = fds[1];
-    notifier_ = std::make_unique<QSocketNotifier>(read_fd_, QSocketNotifier::Read);
-    connect(notifier_.get(), &QSocketNotifier::activated, this, &TerminationSignals::on_readable);
+    watch_ = std::make_unique<ReadWatch>(read_fd_, this, [this] { on_readable(); });
 
     struct sigaction action {};
     action.sa_handler = on_termination_signal;
@@ -49,7 +48,7 @@ TerminationSignals::~TerminationSignals() {
     if (!installed_) return;
     for (size_t i = 0; i < SIGNALS.size(); ++i)
         ::sigaction(SIGNALS[i], &previous[i], nullptr);
-    notifier_.reset();
+    watch_.reset();
     ::close(write_fd);
     write_fd = -1;
     ::close(read_fd_);

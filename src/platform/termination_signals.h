@@ -2,15 +2,16 @@
 // SIGTERM, SIGINT and SIGHUP (a logout or a shutdown, Ctrl-C, a closed terminal) become a close
 // request on the main thread, so the game saves before it goes; a desktop session's stop sends
 // SIGTERM and SIGHUP back to back, and either order saves. The signal handler only writes the
-// signal's number into a pipe (all it may safely do); a socket notifier reads it in the event
-// loop. Each handler runs once: a second signal of the same kind ends the program at once, for
-// a game that no longer answers.
+// signal's number into a pipe (all it may safely do), which is read in the event loop once a
+// thread that watches it says it holds something. Each handler runs once: a second signal of the
+// same kind ends the program at once, for a game that no longer answers.
 
 #include <QObject>
-#include <QSocketNotifier>
 
 #include <functional>
 #include <memory>
+
+#include "platform/read_watch.h"
 
 namespace brassvale {
 
@@ -36,7 +37,7 @@ class TerminationSignals : public QObject {
 
     std::function<void(int)> on_signal_;
     int read_fd_ = -1;
-    std::unique_ptr<QSocketNotifier> notifier_;
+    std::unique_ptr<ReadWatch> watch_;
     bool installed_ = false;
 };
 
