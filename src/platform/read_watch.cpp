@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <QSocketNotifier>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <system_error>
@@ -117,7 +118,11 @@ class Watcher {
                     polled.push_back(e);
                 }
             }
-            if (::poll(fds.data(), fds.size(), -1) < 0) continue;  // a signal, or out of memory
+            if (::poll(fds.data(), fds.size(), -1) < 0) {
+                // A signal; or out of memory, which a moment may mend.
+                if (errno != EINTR) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
+            }
             if (fds[0].revents != 0) {
                 uint64_t count = 0;
                 [[maybe_unused]] const ssize_t n = ::read(wake_fd_, &count, sizeof count);

@@ -25,6 +25,7 @@ class ReadWatch {
     // Whether the descriptor is watched on the thread of its own (for tests).
     bool on_own_thread() const;
 
+    // What the watching thread shares with the watch; defined with it.
     struct Entry;
 
   private:
