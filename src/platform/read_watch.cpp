@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QMetaObject>
+#include <QObject>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <chrono>

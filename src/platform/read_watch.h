@@ -4,9 +4,10 @@
 // thread's event loop, every wait between two frames would poll them as well, and each one
 // polled adds to that wait and to the wake-up that ends it, sixty times a second.
 
-#include <QObject>
 #include <functional>
 #include <memory>
+
+class QObject;
 
 namespace brassvale {
 

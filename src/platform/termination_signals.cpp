@@ -8,6 +8,8 @@
 #include <csignal>
 #include <utility>
 
+#include "platform/read_watch.h"
+
 namespace brassvale {
 namespace {
 

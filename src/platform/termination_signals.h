@@ -11,9 +11,9 @@
 #include <functional>
 #include <memory>
 
-#include "platform/read_watch.h"
-
 namespace brassvale {
+
+class ReadWatch;
 
 class TerminationSignals : public QObject {
     Q_OBJECT

@@ -291,11 +291,8 @@ void AnvilStage::_forget_backdrop() {
 }
 
 void AnvilStage::paintEvent(QPaintEvent* event) {
-    // The pixel ratio of what this paint lands in (the window's buffer, or a grab's picture),
-    // which it holds without a walk up to the screen.
     QPoint into;
-    const QPaintDevice* device = redirected(&into);
-    dpr_ = device != nullptr ? device->devicePixelRatio() : devicePixelRatioF();
+    dpr_ = PaintTarget::pixel_ratio(*this, redirected(&into));
     painted_ = true;
     _take_goal();
     _apply_tint();

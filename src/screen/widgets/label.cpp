@@ -342,11 +342,9 @@ bool Label::keep_backdrop() {
 
 void Label::paintEvent(QPaintEvent* e) {
     painted_ = true;
-    // The pixel ratio of what this paint lands in (the window's buffer, or a grab's picture),
-    // which it holds without a walk up to the screen.
     QPoint offset;
     QPaintDevice* device = redirected(&offset);
-    dpr_ = device != nullptr ? device->devicePixelRatio() : devicePixelRatioF();
+    dpr_ = PaintTarget::pixel_ratio(*this, device);
     // What lies under a label that keeps it comes first.
     const bool kept = keep_backdrop();
     if (outline_ > 0) {

@@ -3,10 +3,15 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QTransform>
+#include <QWidget>
 #include <cmath>
 #include <cstring>
 
 namespace brassvale {
+
+qreal PaintTarget::pixel_ratio(const QWidget& w, const QPaintDevice* device) {
+    return device != nullptr ? device->devicePixelRatio() : w.devicePixelRatioF();
+}
 
 PaintTarget PaintTarget::redirected(QPaintDevice* device, QPoint offset) {
     // During a paint event the toolkit sends the widget's painting to the device it paints,

@@ -12,6 +12,7 @@
 class QPaintDevice;
 class QPaintEngine;
 class QTransform;
+class QWidget;
 
 namespace brassvale {
 
@@ -29,6 +30,9 @@ struct PaintTarget {
     static PaintTarget redirected(QPaintDevice* device, QPoint offset);
     // The device a painter paints on, with the painter's transform.
     static PaintTarget of(QPaintDevice* device, const QPaintEngine* engine, const QTransform& t);
+    // The pixel ratio of what a paint of w lands in (the window's buffer, or a grab's picture),
+    // given w's redirected() device: the device holds it, where w would walk up to the screen.
+    static qreal pixel_ratio(const QWidget& w, const QPaintDevice* device);
 
     bool usable() const { return bits != nullptr; }
     // Copies area (the widget's pixels, within from) of from, an opaque 32-bit picture whose top
